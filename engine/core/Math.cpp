@@ -1,0 +1,43 @@
+#include "engine/core/Math.h"
+
+#include <cmath>
+
+namespace engine {
+
+quat eulerToQuat(vec3 d) {
+  const vec3 r = glm::radians(d);
+  // R = Ry * Rx * Rz: roll first, then pitch, then yaw.
+  return glm::angleAxis(r.y, vec3(0, 1, 0)) * glm::angleAxis(r.x, vec3(1, 0, 0)) * glm::angleAxis(r.z, vec3(0, 0, 1));
+}
+
+vec3 quatToEuler(quat q) {
+  const glm::mat3 m = glm::mat3_cast(glm::normalize(q));
+  auto R = [&](int row, int col) { return m[col][row]; };  // GLM stores columns
+  const float sx = -R(1, 2);
+  float x, y, z;
+  if (std::fabs(sx) < 0.99999f) {
+    x = std::asin(sx);
+    y = std::atan2(R(0, 2), R(2, 2));
+    z = std::atan2(R(1, 0), R(1, 1));
+  } else {  // looking straight up or down: yaw and roll share one axis, put it all in yaw
+    x = sx > 0 ? glm::half_pi<float>() : -glm::half_pi<float>();
+    y = std::atan2(-R(2, 0), R(0, 0));
+    z = 0;
+  }
+  return {wrapDegrees(glm::degrees(x)), wrapDegrees(glm::degrees(y)), wrapDegrees(glm::degrees(z))};
+}
+
+quat angleAxis(float degrees, vec3 axis) { return glm::angleAxis(glm::radians(degrees), glm::normalize(axis)); }
+
+float wrapDegrees(float d) {
+  float w = std::fmod(d, 360.0f);
+  if (w < 0) w += 360.0f;
+  if (w >= 360.0f) w = 0;  // fmod of a tiny negative can round up to exactly 360
+  // Snap values a hair under a whole degree count, left by float round-off, to it.
+  const float r = std::round(w * 1e4f) / 1e4f;
+  return r >= 360.0f ? 0.0f : r;
+}
+
+float lerpClamped(float a, float b, float t) { return a + (b - a) * clamp01(t); }
+
+}  // namespace engine

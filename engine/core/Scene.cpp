@@ -1,0 +1,220 @@
+#include "engine/core/Scene.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+
+Scene::~Scene() = default;
+
+std::vector<GameObject*> Scene::roots() const {
+  std::vector<GameObject*> out;
+  for (GameObject* g : rootOrder_)
+    if (!g->destroyed()) out.push_back(g);
+  return out;
+}
+
+GameObject* Scene::createObject(std::string name, Transform* parent) {
+  auto owned = std::unique_ptr<GameObject>(new GameObject(*this, std::move(name)));
+  GameObject* go = owned.get();
+  objects_.push_back(std::move(owned));
+  if (parent) {
+    go->transform_.setParent(parent, false);  // also computes activeInHierarchy
+  } else {
+    rootOrder_.push_back(go);
+    go->activeInHierarchy_ = go->activeSelf_;
+  }
+  return go;
+}
+
+SceneManager::~SceneManager() = default;
+
+void SceneManager::registerScene(std::string name, SceneBuilder builder) {
+  builds_.push_back({std::move(name), std::move(builder)});
+}
+
+int SceneManager::buildIndexOf(std::string_view name) const {
+  for (std::size_t i = 0; i < builds_.size(); ++i)
+    if (builds_[i].name == name) return static_cast<int>(i);
+  return -1;
+}
+
+int SceneManager::resolve(std::string_view name) const {
+  const int index = buildIndexOf(name);
+  if (index < 0) log("Scene \"" + std::string(name) + "\" is not in the build; load ignored");
+  return index;
+}
+
+bool SceneManager::validIndex(int index, std::string_view what) const {
+  if (index >= 0 && static_cast<std::size_t>(index) < builds_.size()) return true;
+  log("Scene build index " + std::to_string(index) + " is not in the build (" + std::to_string(builds_.size()) +
+      " scenes); " + std::string(what) + " ignored");
+  return false;
+}
+
+void SceneManager::load(std::string_view name) {
+  if (const int i = resolve(name); i >= 0) pendingLoad_ = i;
+}
+
+void SceneManager::load(int buildIndex) {
+  if (validIndex(buildIndex, "load")) pendingLoad_ = buildIndex;
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::loadInBackground(std::string_view name) {
+  const int index = resolve(name);
+  if (index < 0) {
+    auto op = std::make_shared<SceneLoad>();
+    op->finish();
+    return op;
+  }
+  return loadInBackground(index);
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::loadInBackground(int buildIndex) {
+  auto op = std::make_shared<SceneLoad>();
+  if (!validIndex(buildIndex, "background load")) {
+    op->finish();  // nothing will happen: say so at once rather than leave an awaiting routine hanging
+    return op;
+  }
+  // Done at the end of the frame after the one running now (or about to run).
+  const std::uint64_t thisFrame = engine_.clock().frame + (engine_.clock().inFrame ? 0 : 1);
+  background_.push_back({buildIndex, op, thisFrame + 1});
+  return op;
+}
+
+void SceneManager::loadAdditive(std::string_view name) {
+  if (const int i = resolve(name); i >= 0) pendingAdditive_.push_back(i);
+}
+
+void SceneManager::unload(std::string_view name) { pendingUnload_.emplace_back(name); }
+
+void SceneManager::loadNow(int buildIndex) {
+  if (!validIndex(buildIndex, "load")) return;
+  pendingLoad_ = buildIndex;
+  applyPending();
+}
+
+std::string SceneManager::activeName() const { return active_ ? active_->name() : std::string(); }
+int SceneManager::activeIndex() const { return active_ ? active_->buildIndex() : -1; }
+
+Scene* SceneManager::findLoaded(std::string_view name) const {
+  for (const auto& s : scenes_)
+    if (s->name() == name) return s.get();
+  return nullptr;
+}
+
+std::vector<Scene*> SceneManager::loaded() const {
+  std::vector<Scene*> out;
+  for (const auto& s : scenes_) out.push_back(s.get());
+  out.push_back(const_cast<Scene*>(&persistent_));
+  return out;
+}
+
+Scene& SceneManager::target() {
+  if (building_) return *building_;
+  if (active_) return *active_;
+  // Objects made before any scene was loaded (hosts, tests) go to an untitled scene.
+  scenes_.push_back(std::make_unique<Scene>("", -1));
+  active_ = scenes_.back().get();
+  return *active_;
+}
+
+void SceneManager::keepAcrossScenes(GameObject& object) {
+  GameObject& root = object.transform().root().gameObject();
+  if (&root.scene() == &persistent_) return;
+  Scene& from = root.scene();
+  std::vector<GameObject*> tree;
+  std::vector<Transform*> stack{&root.transform()};
+  while (!stack.empty()) {
+    Transform* t = stack.back();
+    stack.pop_back();
+    tree.push_back(&t->gameObject());
+    for (Transform* c : t->children()) stack.push_back(c);
+  }
+  for (GameObject* go : tree) {
+    auto it = std::find_if(from.objects_.begin(), from.objects_.end(), [go](const auto& p) { return p.get() == go; });
+    if (it == from.objects_.end()) continue;
+    persistent_.objects_.push_back(std::move(*it));
+    from.objects_.erase(it);
+    go->scene_ = &persistent_;
+  }
+  from.rootOrder_.erase(std::remove(from.rootOrder_.begin(), from.rootOrder_.end(), &root), from.rootOrder_.end());
+  persistent_.rootOrder_.push_back(&root);
+}
+
+Scene& SceneManager::build(int index, bool additive) {
+  scenes_.push_back(std::make_unique<Scene>(builds_[static_cast<std::size_t>(index)].name, index));
+  Scene* s = scenes_.back().get();
+  if (!additive) active_ = s;
+  Scene* outer = building_;
+  building_ = s;
+  // Every component of the scene wakes after the whole scene exists, as its fields are set by then.
+  engine_.beginBuild();
+  try {
+    if (const auto& b = builds_[static_cast<std::size_t>(index)].builder) b(*s);
+  } catch (const std::exception& ex) {
+    log("Scene \"" + s->name() + "\": building failed: " + ex.what());
+  }
+  engine_.endBuild();
+  building_ = outer;
+  return *s;
+}
+
+void SceneManager::unloadScene(Scene& s) {
+  engine_.destroySceneObjects(s);
+  if (active_ == &s) active_ = nullptr;
+  scenes_.erase(std::remove_if(scenes_.begin(), scenes_.end(), [&s](const auto& p) { return p.get() == &s; }),
+                scenes_.end());
+}
+
+void SceneManager::applyPending() {
+  std::optional<int> load = pendingLoad_;
+  std::shared_ptr<SceneLoad> finished;
+  pendingLoad_.reset();
+  // A background load completes when its frame has come, unless a plain load overrides it.
+  for (auto it = background_.begin(); it != background_.end();) {
+    if (engine_.clock().frame < it->notBefore) {
+      it->op->setProgress(0.9f);
+      ++it;
+      continue;
+    }
+    if (!load) load = it->index;
+    it->op->finish();
+    it = background_.erase(it);
+  }
+  if (load) {
+    // Leaving: every loaded scene goes (their objects' delayed calls and routines with them).
+    while (!scenes_.empty()) unloadScene(*scenes_.back());
+    build(*load, false);
+  }
+  const std::vector<int> additive = std::move(pendingAdditive_);
+  pendingAdditive_.clear();
+  for (int index : additive) build(index, true);
+  const std::vector<std::string> unloads = std::move(pendingUnload_);
+  pendingUnload_.clear();
+  for (const std::string& name : unloads) {
+    Scene* s = findLoaded(name);
+    if (!s) {
+      log("Scene \"" + name + "\" is not loaded; unload ignored");
+    } else if (s == active_ && scenes_.size() == 1) {
+      log("Scene \"" + name + "\" is the only loaded scene; unload ignored");
+    } else {
+      const bool wasActive = s == active_;
+      unloadScene(*s);
+      if (wasActive) active_ = scenes_.empty() ? nullptr : scenes_.front().get();
+    }
+  }
+}
+
+void SceneManager::clear() {
+  while (!scenes_.empty()) unloadScene(*scenes_.back());
+  engine_.destroySceneObjects(persistent_);
+  pendingLoad_.reset();
+  background_.clear();
+  pendingAdditive_.clear();
+  pendingUnload_.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,63 @@
+#include "engine/render/Texture.h"
+
+#include <stb/stb_image.h>
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+std::uint8_t toByte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+}  // namespace
+
+Texture::Texture(int width, int height, std::string name)
+    : width_(std::max(1, width)), height_(std::max(1, height)), name_(std::move(name)),
+      pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4, 255) {}
+
+std::shared_ptr<Texture> Texture::decode(const std::uint8_t* data, std::size_t size, std::string name) {
+  int w = 0, h = 0, channels = 0;
+  stbi_set_flip_vertically_on_load(1);  // row 0 at the bottom
+  unsigned char* px = data && size ? stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &channels, 4) : nullptr;
+  if (!px) {
+    log("Texture \"" + name + "\" does not decode: " + (data && size ? stbi_failure_reason() : "no data"));
+    return nullptr;
+  }
+  auto t = std::make_shared<Texture>(w, h, std::move(name));
+  std::copy(px, px + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4, t->pixels_.begin());
+  stbi_image_free(px);
+  return t;
+}
+
+std::shared_ptr<Texture> Texture::checkerboard(int size, Color a, Color b) {
+  auto t = std::make_shared<Texture>(size, size, "checkerboard");
+  const int cell = std::max(1, size / 8);
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) t->setPixel(x, y, ((x / cell + y / cell) % 2) ? b : a);
+  return t;
+}
+
+std::shared_ptr<Texture> Texture::solid(Color c, int size) {
+  auto t = std::make_shared<Texture>(size, size, "solid");
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) t->setPixel(x, y, c);
+  return t;
+}
+
+Color Texture::pixel(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color::clear();
+  const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4;
+  return {pixels_[i] / 255.0f, pixels_[i + 1] / 255.0f, pixels_[i + 2] / 255.0f, pixels_[i + 3] / 255.0f};
+}
+
+void Texture::setPixel(int x, int y, Color c) {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4;
+  pixels_[i] = toByte(c.r);
+  pixels_[i + 1] = toByte(c.g);
+  pixels_[i + 2] = toByte(c.b);
+  pixels_[i + 3] = toByte(c.a);
+  ++version_;
+}
+
+}  // namespace engine

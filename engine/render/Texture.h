@@ -1,0 +1,62 @@
+#pragma once
+// A texture on the CPU side: RGBA8 pixels, row 0 at the bottom. The GL back end uploads
+// it when it is first drawn and again after the pixels change.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class Texture {
+ public:
+  Texture(int width, int height, std::string name = {});
+
+  /// Decodes PNG, JPEG or another stb_image format from memory; nullptr (and a log line) when it cannot.
+  static std::shared_ptr<Texture> decode(const std::uint8_t* data, std::size_t size, std::string name = {});
+  /// A checkerboard, the stand-in for a texture that did not decode.
+  static std::shared_ptr<Texture> checkerboard(int size = 64, Color a = Color::white(), Color b = Color::gray());
+  /// A texture of one colour.
+  static std::shared_ptr<Texture> solid(Color c, int size = 4);
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  const std::string& name() const { return name_; }
+  void setName(std::string n) { name_ = std::move(n); }
+
+  Color pixel(int x, int y) const;
+  void setPixel(int x, int y, Color c);
+  const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+  std::vector<std::uint8_t>& mutablePixels() {
+    ++version_;
+    return pixels_;
+  }
+  /// Changes whenever the pixels change, so the back end knows when to upload again.
+  std::uint64_t version() const { return version_; }
+
+  /// Opaque handle of the drawing back end (0 until uploaded).
+  std::uint32_t backendHandle = 0;
+  std::uint64_t backendVersion = 0;
+
+ private:
+  int width_, height_;
+  std::string name_;
+  std::vector<std::uint8_t> pixels_;
+  std::uint64_t version_ = 1;
+};
+
+using TextureRef = std::shared_ptr<Texture>;
+
+/// A region of a texture, as UI images draw them.
+struct Sprite {
+  TextureRef texture;
+  Rect region;  // in pixels of the texture; empty: the whole texture
+  std::string name;
+};
+
+using SpriteRef = std::shared_ptr<Sprite>;
+
+}  // namespace engine

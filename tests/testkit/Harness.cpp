@@ -1,0 +1,48 @@
+#include "tests/testkit/Harness.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace testkit {
+
+Harness::Harness(double step) : step_(step) {
+  engine::Log::setEcho(std::getenv("SHARDSHOT_TEST_ECHO") != nullptr);
+  engine::Log::clear();
+}
+
+Harness::~Harness() = default;
+
+void Harness::addScene(std::string name, engine::SceneBuilder builder) {
+  engine_.scenes().registerScene(std::move(name), std::move(builder));
+}
+
+void Harness::load(std::string_view name) {
+  const int index = engine_.scenes().buildIndexOf(name);
+  if (index >= 0) engine_.scenes().loadNow(index);
+}
+
+void Harness::step(int frames) {
+  for (int i = 0; i < frames; ++i) engine_.runFrame(step_);
+}
+
+void Harness::stepSeconds(double seconds) {
+  const int frames = static_cast<int>(std::llround(seconds / step_));
+  step(frames);
+}
+
+bool Harness::stepUntil(const std::function<bool()>& condition, double maxSeconds) {
+  for (double t = 0; t <= maxSeconds; t += step_) {
+    if (condition()) return true;
+    engine_.runFrame(step_);
+  }
+  return condition();
+}
+
+int Harness::loggedCount(std::string_view text) {
+  int n = 0;
+  for (const auto& l : engine::Log::lines())
+    if (l.find(text) != std::string::npos) ++n;
+  return n;
+}
+
+}  // namespace testkit
