@@ -36,7 +36,7 @@ function(shardshot_test name)
   target_compile_options(${name} PRIVATE -Wall -Wextra)
   include(GoogleTest)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "SHARDSHOT_SOURCE_DIR=${PROJECT_SOURCE_DIR};SHARDSHOT_BINARY_DIR=${PROJECT_BINARY_DIR}")
+    PROPERTIES ENVIRONMENT "SHARDSHOT_SOURCE_DIR=${PROJECT_SOURCE_DIR}\\;SHARDSHOT_BINARY_DIR=${PROJECT_BINARY_DIR}")
 endfunction()
 
 # shardshot_bench(NAME DEPS...): one Google Benchmark executable from every .cpp in the folder.

@@ -38,6 +38,9 @@ class LoopbackServer {
       }
       res.set_content(body, "application/octet-stream");
     });
+    // One request per connection: a kept-alive idle connection would hold stop() for the
+    // server's keep-alive time-out.
+    server_.set_keep_alive_max_count(1);
     port_ = server_.bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_.listen_after_bind(); });
     // Requests made before the loop runs would wait in the listen queue; that is fine, but

@@ -1,0 +1,122 @@
+#include "engine/platform/Paths.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Log.h"
+
+namespace fs = std::filesystem;
+
+namespace engine {
+namespace {
+
+std::string& dataDirSetting() {
+  static std::string s;
+  return s;
+}
+std::string& assetsDirSetting() {
+  static std::string s;
+  return s;
+}
+
+std::string executableDir() {
+  std::error_code ec;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string() : exe.parent_path().string();
+}
+
+bool writeAll(int fd, const std::string& content) {
+  const char* p = content.data();
+  std::size_t left = content.size();
+  while (left > 0) {
+    const ssize_t n = ::write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    p += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string Paths::dataDir() {
+  std::string dir = dataDirSetting();
+  if (dir.empty()) {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+      dir = std::string(xdg) + "/shardshot";
+    else if (const char* home = std::getenv("HOME"); home && *home)
+      dir = std::string(home) + "/.local/share/shardshot";
+    else
+      dir = "shardshot-data";
+  }
+  makeDirs(dir);
+  return dir;
+}
+
+void Paths::setDataDir(std::string dir) { dataDirSetting() = std::move(dir); }
+
+std::string Paths::assetsDir() {
+  if (!assetsDirSetting().empty()) return assetsDirSetting();
+  std::error_code ec;
+  for (fs::path dir = executableDir(); !dir.empty(); dir = dir.parent_path()) {
+    if (fs::is_directory(dir / "assets", ec)) return (dir / "assets").string();
+    if (dir == dir.parent_path()) break;
+  }
+  return "assets";
+}
+
+void Paths::setAssetsDir(std::string dir) { assetsDirSetting() = std::move(dir); }
+
+bool Paths::makeDirs(const std::string& dir) {
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  return fs::is_directory(dir, ec);
+}
+
+bool Paths::readFile(const std::string& path, std::string& out) {
+  out.clear();
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  out = ss.str();
+  return !in.bad();
+}
+
+bool Paths::writeFileAtomic(const std::string& path, const std::string& content) {
+  const fs::path target(path);
+  const std::string tmp = path + ".tmp-" + std::to_string(::getpid());
+  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    log("Cannot write \"" + tmp + "\": " + std::strerror(errno));
+    return false;
+  }
+  // Write, flush to the disk, then rename: a crash at any point leaves the old file or the new one.
+  const bool ok = writeAll(fd, content) && ::fsync(fd) == 0;
+  const int err = errno;
+  ::close(fd);
+  if (!ok || ::rename(tmp.c_str(), path.c_str()) != 0) {
+    log("Cannot write \"" + path + "\": " + std::strerror(ok ? errno : err));
+    ::unlink(tmp.c_str());
+    return false;
+  }
+  // The rename itself is durable only once the directory is synced.
+  const std::string dir = target.has_parent_path() ? target.parent_path().string() : ".";
+  if (const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+  return true;
+}
+
+}  // namespace engine
