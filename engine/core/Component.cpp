@@ -15,13 +15,15 @@ const std::string& Component::name() const { return owner_->name(); }
 
 void Component::setEnabled(bool on) {
   if (on == enabled_) return;
+  if (!on && !torn_down_ && woken_ && owner_->activeInHierarchy()) {
+    // deactivate() runs the disable callback only for an enabled component: call it first.
+    Engine::current().deactivate(*this);
+    enabled_ = false;
+    return;
+  }
   enabled_ = on;
   if (torn_down_ || !owner_->activeInHierarchy()) return;
-  Engine& e = Engine::current();
-  if (on)
-    e.activate(*this);
-  else if (woken_)
-    e.deactivate(*this);
+  if (on) Engine::current().activate(*this);
 }
 
 bool Component::isActiveAndEnabled() const {

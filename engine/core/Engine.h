@@ -153,7 +153,9 @@ class Engine {
   void addSystem(std::type_index type, std::unique_ptr<System> s);
   template <class F>
   void eachSystem(F&& f) {
-    for (System* s : systemOrder_) f(*s);
+    // Over a copy: a system may be made during a phase (a click shows the first animated panel).
+    const std::vector<System*> order = systemOrder_;
+    for (System* s : order) f(*s);
   }
   template <class F>
   void eachLive(F&& f);

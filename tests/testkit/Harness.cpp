@@ -1,6 +1,10 @@
 #include "tests/testkit/Harness.h"
 
 #include <cmath>
+#include <string>
+
+#include "engine/input/InputSystem.h"
+#include "engine/ui/Button.h"
 #include <cstdlib>
 
 namespace testkit {
@@ -36,6 +40,49 @@ bool Harness::stepUntil(const std::function<bool()>& condition, double maxSecond
     engine_.runFrame(step_);
   }
   return condition();
+}
+
+void Harness::touchDown(float x, float y, int finger) { engine::InputSystem::current().touchDown(finger, {x, y}); }
+
+void Harness::touchMove(float x, float y, int finger) { engine::InputSystem::current().touchMove(finger, {x, y}); }
+
+void Harness::touchUp(int finger) { engine::InputSystem::current().touchUp(finger); }
+
+void Harness::tap(float x, float y) {
+  touchDown(x, y);
+  step();
+  touchUp();
+  step();
+}
+
+void Harness::hold(float x, float y, double seconds) {
+  touchDown(x, y);
+  stepSeconds(seconds);
+  touchUp();
+  step();
+}
+
+void Harness::key(engine::Key key, bool down) {
+  auto& input = engine::InputSystem::current();
+  down ? input.keyDown(key) : input.keyUp(key);
+}
+
+bool Harness::press(std::string_view objectName) {
+  engine::GameObject* go = engine::GameObject::find(objectName);
+  if (!go) {
+    engine::log("press: no active object named \"" + std::string(objectName) + "\"");
+    return false;
+  }
+  engine::Button* button = go->getComponent<engine::Button>();
+  if (!button) {
+    engine::log("press: \"" + std::string(objectName) + "\" has no button");
+    return false;
+  }
+  if (const std::string why = button->pressBlocker(); !why.empty()) {
+    engine::log("press: button \"" + std::string(objectName) + "\" does nothing: " + why);
+    return false;
+  }
+  return button->press();
 }
 
 int Harness::loggedCount(std::string_view text) {

@@ -8,6 +8,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/input/Key.h"
 
 namespace testkit {
 
@@ -29,6 +30,22 @@ class Harness {
   /// Runs frames until the condition holds or `maxSeconds` of real time have passed; returns whether it held.
   bool stepUntil(const std::function<bool()>& condition, double maxSeconds);
   double frameStep() const { return step_; }
+
+  // [SECTION] Input: fed to the engine's input; it shows in the next frame stepped
+  /// A finger goes down at a pixel (origin bottom-left).
+  void touchDown(float x, float y, int finger = 0);
+  /// The finger moves to a pixel.
+  void touchMove(float x, float y, int finger = 0);
+  /// The finger is lifted where it is.
+  void touchUp(int finger = 0);
+  /// Down at a pixel, one frame, up, one frame.
+  void tap(float x, float y);
+  /// Down at a pixel, `seconds` of frames, up, one frame.
+  void hold(float x, float y, double seconds);
+  /// A key goes down or up.
+  void key(engine::Key key, bool down);
+  /// Presses the button on the active object of this name (covering aside); logs and returns false when it cannot.
+  bool press(std::string_view objectName);
 
   static bool logged(std::string_view text) { return engine::Log::contains(text); }
   /// How many log lines contain the text.
