@@ -7,6 +7,8 @@
 
 namespace engine {
 
+Scene::Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIndex_(buildIndex) {}
+
 Scene::~Scene() = default;
 
 std::vector<GameObject*> Scene::roots() const {

@@ -20,7 +20,7 @@ class Engine;
 
 class Scene {
  public:
-  Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIndex_(buildIndex) {}
+  Scene(std::string name, int buildIndex);
   ~Scene();
   const std::string& name() const { return name_; }
   /// Position in the build order; -1 for the scene of objects that survive scene changes.

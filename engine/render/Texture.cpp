@@ -29,6 +29,13 @@ std::shared_ptr<Texture> Texture::decode(const std::uint8_t* data, std::size_t s
   return t;
 }
 
+std::shared_ptr<Texture> Texture::decodeOrCheckerboard(const std::uint8_t* data, std::size_t size, std::string name) {
+  if (auto t = decode(data, size, name)) return t;
+  auto t = checkerboard(64, Color{1, 0, 1, 1}, Color::black());
+  t->setName(std::move(name));
+  return t;
+}
+
 std::shared_ptr<Texture> Texture::checkerboard(int size, Color a, Color b) {
   auto t = std::make_shared<Texture>(size, size, "checkerboard");
   const int cell = std::max(1, size / 8);

@@ -17,6 +17,8 @@ class Texture {
 
   /// Decodes PNG, JPEG or another stb_image format from memory; nullptr (and a log line) when it cannot.
   static std::shared_ptr<Texture> decode(const std::uint8_t* data, std::size_t size, std::string name = {});
+  /// As decode, but a texture that does not decode becomes a checkerboard (after the log line).
+  static std::shared_ptr<Texture> decodeOrCheckerboard(const std::uint8_t* data, std::size_t size, std::string name = {});
   /// A checkerboard, the stand-in for a texture that did not decode.
   static std::shared_ptr<Texture> checkerboard(int size = 64, Color a = Color::white(), Color b = Color::gray());
   /// A texture of one colour.

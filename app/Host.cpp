@@ -1,0 +1,105 @@
+#include "app/Host.h"
+
+#include <fstream>
+#include <iostream>
+
+#include "app/SceneDump.h"
+#include "app/Script.h"
+#include "app/ScriptInput.h"
+#include "app/Scenes.h"
+#include "app/WindowHost.h"
+#include "engine/core/Log.h"
+#include "engine/platform/DeviceProfile.h"
+#include "engine/platform/Paths.h"
+
+namespace app {
+
+bool setupEngine(engine::Engine& engine, const HostOptions& o) {
+  if (!o.logFile.empty() && !engine::Log::setFile(o.logFile)) {
+    std::cerr << "shardshot: cannot open the log file \"" << o.logFile << "\"\n";
+    return false;
+  }
+  if (!o.dataDir.empty()) {
+    if (!engine::Paths::makeDirs(o.dataDir)) {
+      std::cerr << "shardshot: cannot use the data directory \"" << o.dataDir << "\"\n";
+      return false;
+    }
+    engine::Paths::setDataDir(o.dataDir);
+  }
+  if (!o.assetsDir.empty()) engine::Paths::setAssetsDir(o.assetsDir);
+  if (!o.profile.empty() && !engine::DeviceProfile::loadFile(o.profile)) {
+    std::cerr << "shardshot: cannot read the device profile \"" << o.profile << "\"\n";
+    return false;
+  }
+  if (o.seed) engine.randomEngine().seed(*o.seed);
+  registerScenes(engine.scenes(), o);
+  addScriptCommands();
+  return true;
+}
+
+bool loadStartScene(engine::Engine& engine, const HostOptions& o) {
+  auto& scenes = engine.scenes();
+  if (scenes.sceneCountInBuild() == 0) {
+    std::cerr << "shardshot: no scenes in the build\n";
+    return false;
+  }
+  int index = 0;
+  if (!o.startScene.empty()) {
+    index = scenes.buildIndexOf(o.startScene);
+    if (index < 0) {
+      std::cerr << "shardshot: no scene \"" << o.startScene << "\" in the build\n";
+      return false;
+    }
+  }
+  scenes.loadNow(index);
+  return true;
+}
+
+int runHeadless(const HostOptions& o) {
+  engine::Engine engine;
+  if (!setupEngine(engine, o)) return 2;
+  std::optional<ScriptRunner> script;
+  if (!o.script.empty()) {
+    std::string error;
+    script = ScriptRunner::fromFile(o.script, error);
+    if (!script) {
+      std::cerr << "shardshot: " << error << "\n";
+      return 2;
+    }
+  }
+  if (!loadStartScene(engine, o)) return 2;
+  int status = 0;
+  for (;;) {
+    if (engine.quitRequested()) break;
+    if (o.runFor >= 0 && engine.clock().realTime + 1e-9 >= o.runFor) break;
+    if (script && !script->beforeFrame()) {
+      if (script->failed()) {
+        std::cerr << "shardshot: script " << o.script << " failed at " << script->failure() << "\n";
+        status = 1;
+      }
+      break;
+    }
+    engine.runFrame(o.step);
+  }
+  engine.shutdown();
+  return status;
+}
+
+void addScriptCommands() {
+  ScriptRunner::addCommand("tree", [](const ScriptCommand& c, ScriptRunner&) {
+    const std::string text = dumpScenes().dump(2);
+    if (c.words.size() == 1) {
+      std::cout << text << std::endl;
+      return std::string();
+    }
+    if (c.words.size() != 2) return std::string("usage: tree [FILE]");
+    std::ofstream out(c.words[1]);
+    if (!(out << text << "\n")) return "cannot write \"" + c.words[1] + "\"";
+    return std::string();
+  });
+  addInputCommands();
+  addWindowCommands();
+  addGameCommands();
+}
+
+}  // namespace app

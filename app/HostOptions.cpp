@@ -1,0 +1,115 @@
+#include "app/HostOptions.h"
+
+#include <charconv>
+
+namespace app {
+namespace {
+
+bool toDouble(const std::string& s, double& out) {
+  try {
+    std::size_t used = 0;
+    out = std::stod(s, &used);
+    return used == s.size();
+  } catch (...) {
+    return false;
+  }
+}
+
+bool toInt(const std::string& s, long long& out) {
+  const auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+  return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+}  // namespace
+
+const char* usage() {
+  return "usage: shardshot [options]\n"
+         "  --headless             run without a window, on a fixed real step\n"
+         "  --step SECONDS         headless real step per frame (default 1/60)\n"
+         "  --run-for SECONDS      stop after this much real time\n"
+         "  --script FILE          run a scenario (headless or windowed)\n"
+         "  --screenshot FILE      windowed: write a PNG of the window when --run-for ends\n"
+         "  --data-dir DIR         persistent data directory (settings, caches)\n"
+         "  --assets-dir DIR       read-only assets directory\n"
+         "  --profile FILE         device profile (JSON)\n"
+         "  --log-file FILE        also write the diagnostic log to FILE\n"
+         "  --seed N               seed of the random source\n"
+         "  --scene NAME           start in this scene instead of build index 0\n"
+         "  --demo                 the engine demo scene instead of the game\n"
+         "  --size WxH             window size (default 1280x720)\n"
+         "  --fullscreen           start fullscreen (F11 toggles)\n";
+}
+
+std::optional<HostOptions> parseOptions(const std::vector<std::string>& args, std::string& error, bool& help) {
+  HostOptions o;
+  help = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size()) {
+        error = a + " needs a value";
+        return false;
+      }
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--help" || a == "-h") {
+      help = true;
+      return o;
+    } else if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--demo") {
+      o.demo = true;
+    } else if (a == "--fullscreen") {
+      o.fullscreen = true;
+    } else if (a == "--data-dir") {
+      if (!value(o.dataDir)) return std::nullopt;
+    } else if (a == "--assets-dir") {
+      if (!value(o.assetsDir)) return std::nullopt;
+    } else if (a == "--profile") {
+      if (!value(o.profile)) return std::nullopt;
+    } else if (a == "--log-file") {
+      if (!value(o.logFile)) return std::nullopt;
+    } else if (a == "--script") {
+      if (!value(o.script)) return std::nullopt;
+    } else if (a == "--screenshot") {
+      if (!value(o.screenshot)) return std::nullopt;
+    } else if (a == "--scene") {
+      if (!value(o.startScene)) return std::nullopt;
+    } else if (a == "--seed") {
+      long long n = 0;
+      if (!value(v)) return std::nullopt;
+      if (!toInt(v, n) || n < 0 || n > 0xffffffffLL) {
+        error = "--seed needs a whole number 0..4294967295, not \"" + v + "\"";
+        return std::nullopt;
+      }
+      o.seed = static_cast<std::uint32_t>(n);
+    } else if (a == "--run-for" || a == "--step") {
+      double d = 0;
+      if (!value(v)) return std::nullopt;
+      if (!toDouble(v, d) || !(d >= 0) || (a == "--step" && d <= 0) || d > 1e7) {
+        error = a + " needs a positive number of seconds, not \"" + v + "\"";
+        return std::nullopt;
+      }
+      (a == "--run-for" ? o.runFor : o.step) = d;
+    } else if (a == "--size") {
+      if (!value(v)) return std::nullopt;
+      const auto x = v.find('x');
+      long long w = 0, h = 0;
+      if (x == std::string::npos || !toInt(v.substr(0, x), w) || !toInt(v.substr(x + 1), h) || w < 64 || h < 64 ||
+          w > 16384 || h > 16384) {
+        error = "--size needs WIDTHxHEIGHT, as 1280x720, not \"" + v + "\"";
+        return std::nullopt;
+      }
+      o.width = static_cast<int>(w);
+      o.height = static_cast<int>(h);
+    } else {
+      error = "unknown option \"" + a + "\"";
+      return std::nullopt;
+    }
+  }
+  return o;
+}
+
+}  // namespace app

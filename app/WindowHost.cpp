@@ -1,0 +1,106 @@
+#include "app/WindowHost.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <iostream>
+#include <optional>
+
+#include "app/Host.h"
+#include "app/Script.h"
+#include "app/WindowSession.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/OpenAlBackend.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/render/RenderSystem.h"
+
+namespace app {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double msSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
+
+}  // namespace
+
+void addWindowCommands() {
+  ScriptRunner::addCommand("screenshot", [](const ScriptCommand& c, ScriptRunner& runner) {
+    if (c.words.size() != 2) return std::string("usage: screenshot FILE");
+    engine::Engine::current().system<engine::RenderSystem>().requestScreenshot(c.words[1]);
+    runner.waitFrames(1);  // the picture is read at the end of the next frame's drawing
+    return std::string();
+  });
+}
+
+int runWindowed(const HostOptions& o) {
+  const auto started = Clock::now();
+  WindowConfig config;
+  config.width = o.width;
+  config.height = o.height;
+  config.fullscreen = o.fullscreen;
+  std::string error;
+  auto window = WindowSession::open(config, error);
+  if (!window) {
+    std::cerr << "shardshot: " << error << "\n";
+    engine::log("Window: " + error);
+    return 3;
+  }
+  int status = 0;
+  {
+    engine::Engine engine;
+    if (!setupEngine(engine, o)) return 2;
+    engine::log("Window: " + std::to_string(config.width) + "x" + std::to_string(config.height) + ", OpenGL " +
+                window->glDescription());
+    if (!window->attach(engine)) {
+      std::cerr << "shardshot: the OpenGL renderer does not start (see the log)\n";
+      return 3;
+    }
+    if (auto audio = engine::makeOpenAlBackend()) engine.system<engine::AudioSystem>().setBackend(std::move(audio));
+    std::optional<ScriptRunner> script;
+    if (!o.script.empty()) {
+      script = ScriptRunner::fromFile(o.script, error);
+      if (!script) {
+        std::cerr << "shardshot: " << error << "\n";
+        window->detach(engine);
+        return 2;
+      }
+    }
+    if (!loadStartScene(engine, o)) {
+      window->detach(engine);
+      return 2;
+    }
+    bool firstFrame = true, screenshotAsked = false;
+    auto last = Clock::now();
+    for (;;) {
+      if (!window->pumpEvents(engine) || engine.quitRequested()) break;
+      if (o.runFor >= 0 && engine.clock().realTime + 1e-9 >= o.runFor) {
+        // The frame that reaches --run-for draws once more, for the screenshot.
+        if (o.screenshot.empty() || screenshotAsked) break;
+        engine.system<engine::RenderSystem>().requestScreenshot(o.screenshot);
+        screenshotAsked = true;
+      }
+      if (script && !screenshotAsked && !script->beforeFrame()) {
+        if (script->failed()) {
+          std::cerr << "shardshot: script " << o.script << " failed at " << script->failure() << "\n";
+          status = 1;
+        }
+        break;
+      }
+      const auto now = Clock::now();
+      const double dt = firstFrame ? 1.0 / 60.0 : std::chrono::duration<double>(now - last).count();
+      last = now;
+      engine.runFrame(dt);
+      window->present();
+      if (firstFrame) {
+        engine::log("Window: first frame after " + std::to_string(static_cast<int>(msSince(started))) + " ms");
+        firstFrame = false;
+      }
+    }
+    // Quit in order: scenes leave and settings save, then the GL objects go while the context lives.
+    engine.shutdown();
+    window->detach(engine);
+  }
+  return status;
+}
+
+}  // namespace app

@@ -1,0 +1,25 @@
+// shardshot: the game in a window, or headless (--headless) for tests and bots.
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/Host.h"
+#include "app/HostOptions.h"
+#include "app/WindowHost.h"
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  std::string error;
+  bool help = false;
+  const auto options = app::parseOptions(args, error, help);
+  if (help) {
+    std::cout << app::usage();
+    return 0;
+  }
+  if (!options) {
+    std::cerr << "shardshot: " << error << "\n" << app::usage();
+    return 2;
+  }
+  return options->headless ? app::runHeadless(*options) : app::runWindowed(*options);
+}

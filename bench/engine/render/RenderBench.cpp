@@ -1,0 +1,168 @@
+// The renderer in a real window: frames per second for 2,000 lit shapes under a UI at
+// 1280 x 720, and the time from nothing to the first frame of the demo scene on screen.
+// Run it with SDL_VIDEODRIVER=offscreen (set here when unset) and LP_NUM_THREADS for Mesa's
+// software renderer; SHARDSHOT_BENCH_SHOT=FILE writes a PNG of the last frame of each scene.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "app/DemoScene.h"
+#include "app/WindowSession.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiRect.h"
+
+namespace {
+
+using namespace engine;
+
+void useOffscreenDriver() {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  Log::setEcho(false);
+}
+
+std::unique_ptr<app::WindowSession> openWindow() {
+  app::WindowConfig c;
+  c.vsync = false;
+  std::string error;
+  auto w = app::WindowSession::open(c, error);
+  if (!w) std::fprintf(stderr, "bench: %s\n", error.c_str());
+  return w;
+}
+
+void shoot(const char* name) {
+  if (const char* dir = std::getenv("SHARDSHOT_BENCH_SHOT"))
+    Engine::current().system<RenderSystem>().requestScreenshot(std::string(dir) + "/" + name + ".png");
+}
+
+// A field of 2,000 shapes (boxes, spheres, cylinders, bottles; some glass) under a sun,
+// with a sky and fog, and a UI of panels, texts and a button over it.
+int gShapeMix = 1;  // 0: boxes only; 1: boxes, spheres, cylinders and bottles
+
+void buildField(engine::Scene&) {
+  Sky::applyPreset("clear_day");
+  Sky::fog().enabled = true;
+  Sky::fog().density = 0.01f;
+  GameObject* cam = GameObject::create("Main Camera");
+  cam->setTag("MainCamera");
+  cam->transform().setPosition({0, 9, -32});
+  cam->transform().lookAt({0, 0, 10});
+  cam->addComponent<Camera>();
+  GameObject* sun = GameObject::create("Sun");
+  sun->transform().setEulerAngles({45, -30, 0});
+  sun->addComponent<Light>();
+  GameObject* ground = GameObject::create("Ground");
+  ground->addComponent<MeshRenderer>(Mesh::plane(200, 200), Material::makeLit({0.4f, 0.55f, 0.3f, 1}));
+  // Low-poly shapes as a phone game uses them: 12 to 150 triangles each.
+  const MeshRef meshes[4] = {Mesh::box(), Mesh::sphere(0.5f, 10, 6), Mesh::cylinder(0.5f, 1, 10), Mesh::bottle(0.8f, 0.15f, 8)};
+  for (int i = 0; i < 2000; ++i) {
+    const int gx = i % 50, gz = i / 50;
+    GameObject* go = GameObject::create("Shape");
+    go->transform().setPosition({(gx - 24.5f) * 1.6f, 0.5f, gz * 1.6f});
+    go->transform().setEulerAngles({0, static_cast<float>(i * 37 % 360), 0});
+    const Color c{0.3f + 0.7f * static_cast<float>(gx) / 50, 0.4f, 0.3f + 0.7f * static_cast<float>(gz) / 40, 1};
+    const bool glass = i % 10 == 3;
+    const int only = std::getenv("BENCH_ONLY") ? std::atoi(std::getenv("BENCH_ONLY")) : -1;
+    go->addComponent<MeshRenderer>(meshes[only >= 0 ? only : gShapeMix ? i % 4 : 0], glass ? Material::makeGlass({c.r, c.g, c.b, 0.5f}) : Material::makeLit(c));
+  }
+  GameObject* canvasObj = GameObject::create("Canvas");
+  canvasObj->addComponent<Canvas>();
+  for (int i = 0; i < 6; ++i) {
+    GameObject* panel = GameObject::create("Panel", &canvasObj->transform());
+    panel->addComponent<UiRect>()->place({0, 1}, {200, 60}, {120 + 210.0f * i, -40});
+    panel->addComponent<Image>()->color = {0, 0, 0, 0.5f};
+    GameObject* label = GameObject::create("Label", &panel->transform());
+    label->addComponent<UiRect>()->stretchToParent();
+    auto* t = label->addComponent<Text>();
+    t->text = "Score " + std::to_string(i * 1250);
+    t->fontSize = 22;
+    t->alignment = TextAnchor::MiddleCenter;
+    t->color = Color::white();
+  }
+  GameObject* button = GameObject::create("Button", &canvasObj->transform());
+  button->addComponent<UiRect>()->place({0.5f, 0}, {240, 64}, {0, 70});
+  button->addComponent<Image>()->color = {0.9f, 0.4f, 0.1f, 1};
+  button->addComponent<Button>();
+}
+
+void BM_Frame_2000LitShapesAndUi(benchmark::State& state) {
+  useOffscreenDriver();
+  gShapeMix = static_cast<int>(state.range(0));
+  auto window = openWindow();
+  if (!window) return state.SkipWithError("no window");
+  {
+    Engine engine;
+    window->attach(engine);
+    engine.scenes().registerScene("Field", buildField);
+    engine.scenes().loadNow(0);
+    for (int i = 0; i < 3; ++i) {  // uploads and first-use costs stay out of the measure
+      engine.runFrame(1.0 / 60);
+      window->present();
+    }
+    for (auto _ : state) {
+      window->pumpEvents(engine);
+      engine.runFrame(1.0 / 60);
+      window->present();
+    }
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    shoot("field");
+    engine.runFrame(1.0 / 60);
+    window->detach(engine);
+  }
+}
+BENCHMARK(BM_Frame_2000LitShapesAndUi)->ArgName("mixed")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+
+void BM_Frame_Demo(benchmark::State& state) {
+  useOffscreenDriver();
+  auto window = openWindow();
+  if (!window) return state.SkipWithError("no window");
+  {
+    Engine engine;
+    window->attach(engine);
+    app::registerDemoScene(engine.scenes());
+    engine.scenes().loadNow(0);
+    for (int i = 0; i < 3; ++i) {
+      engine.runFrame(1.0 / 60);
+      window->present();
+    }
+    for (auto _ : state) {
+      window->pumpEvents(engine);
+      engine.runFrame(1.0 / 60);
+      window->present();
+    }
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    shoot("demo");
+    engine.runFrame(1.0 / 60);
+    window->detach(engine);
+  }
+}
+BENCHMARK(BM_Frame_Demo)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+
+// From nothing (no window, no engine) to the demo scene's first frame presented.
+void BM_StartToFirstFrame(benchmark::State& state) {
+  useOffscreenDriver();
+  for (auto _ : state) {
+    auto window = openWindow();
+    if (!window) return state.SkipWithError("no window");
+    Engine engine;
+    window->attach(engine);
+    app::registerDemoScene(engine.scenes());
+    engine.scenes().loadNow(0);
+    engine.runFrame(1.0 / 60);
+    window->present();
+    window->detach(engine);
+  }
+}
+BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+}  // namespace

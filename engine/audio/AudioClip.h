@@ -1,0 +1,59 @@
+#pragma once
+// A sound in memory: 32-bit float samples, mono or interleaved stereo, at a sample rate.
+// Clips are shared (AudioClipRef); the back end uploads one when it first plays it. The
+// synthesised clips are what the game uses until recorded sounds exist in assets/.
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class AudioClip {
+ public:
+  AudioClip(std::string name, std::vector<float> samples, int sampleRate = 44100, int channels = 1);
+
+  /// Decodes a RIFF WAVE file from memory (PCM 8/16/24/32-bit or float, mono or stereo);
+  /// nullptr and a log line when it cannot.
+  static std::shared_ptr<AudioClip> decodeWav(std::span<const std::uint8_t> bytes, std::string name);
+  /// Reads a WAVE file; nullptr and a log line when it is missing or does not decode.
+  static std::shared_ptr<AudioClip> loadWav(const std::string& path);
+
+  // [SECTION] Synthesised clips (deterministic: the same arguments give the same samples)
+  /// A sine tone with short fades at both ends.
+  static std::shared_ptr<AudioClip> tone(float frequency, float seconds, float amplitude = 0.5f, std::string name = "tone");
+  /// White noise with an exponential decay.
+  static std::shared_ptr<AudioClip> noiseBurst(float seconds, float decayPerSecond = 8, std::string name = "noise");
+  /// Breaking glass: a sharp crack, then bright ringing shards and tinkles.
+  static std::shared_ptr<AudioClip> glassBreak(std::uint32_t seed = 1, std::string name = "glass_break");
+  /// A rifle shot: a loud crack with a low boom and a tail.
+  static std::shared_ptr<AudioClip> gunShot(std::string name = "gun_shot");
+  /// A short mechanical click (buttons, bolt).
+  static std::shared_ptr<AudioClip> click(std::string name = "click");
+  /// Wind: filtered noise that swells and falls, made to loop.
+  static std::shared_ptr<AudioClip> wind(float seconds = 4, std::string name = "wind");
+
+  const std::string& name() const { return name_; }
+  /// Length in seconds.
+  float length() const;
+  int sampleRate() const { return sampleRate_; }
+  int channels() const { return channels_; }
+  /// Sample frames (one sample per channel each).
+  std::size_t frames() const { return samples_.size() / static_cast<std::size_t>(channels_); }
+  const std::vector<float>& samples() const { return samples_; }
+
+  /// Opaque handle of the audio back end (0 until uploaded).
+  std::uint32_t backendHandle = 0;
+
+ private:
+  std::string name_;
+  std::vector<float> samples_;
+  int sampleRate_;
+  int channels_;
+};
+
+using AudioClipRef = std::shared_ptr<AudioClip>;
+
+}  // namespace engine

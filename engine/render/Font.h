@@ -1,0 +1,67 @@
+#pragma once
+// A TrueType font rasterised on demand into one atlas texture, and text laid out in a
+// rectangle: UTF-8 (bad bytes show as U+FFFD), line breaks at '\n' and, when asked, at the
+// rectangle's width, aligned horizontally and vertically. Sizes are pixel heights (ascent
+// to descent). Rectangles are in screen pixels with the origin at the bottom left.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+/// One glyph to draw: where on the screen and which part of the atlas.
+struct GlyphQuad {
+  Rect rect;
+  vec2 uv0, uv1;  // bottom-left and top-right in the atlas
+};
+
+class Font {
+ public:
+  ~Font();
+  /// Loads a font file; nullptr and a log line when it is missing or not a font.
+  static std::unique_ptr<Font> load(const std::string& path);
+  /// DejaVu Sans (or $SHARDSHOT_FONT), loaded on first use; nullptr when missing (logged once).
+  static Font* defaultFont();
+
+  /// Lays out text in `rect`: `alignX` 0 left .. 1 right, `alignY` 0 top .. 1 bottom. Appends to `out`.
+  void layout(std::string_view utf8, float pixelSize, Rect rect, float alignX, float alignY, bool wrap,
+              std::vector<GlyphQuad>& out);
+  /// Width and height of the text laid out without a width limit (or wrapped at `wrapWidth` when > 0).
+  vec2 measure(std::string_view utf8, float pixelSize, float wrapWidth = 0);
+  /// The atlas the glyph quads point into (white, coverage in alpha); it grows as glyphs are used.
+  const TextureRef& atlas() const { return atlas_; }
+
+ private:
+  struct Glyph {
+    vec2 uv0, uv1;
+    float x0, y0, x1, y1;  // bitmap box relative to the pen on the baseline, y up, pixels
+    float advance;
+  };
+  struct Line {
+    std::size_t begin, end;  // into the code points
+    float width;
+  };
+  Font() = default;
+  const Glyph& glyph(char32_t cp, int size);
+  float advance(char32_t cp, char32_t next, int size);
+  std::vector<Line> breakLines(const std::u32string& text, int size, float wrapWidth);
+
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+  std::vector<std::uint8_t> data_;
+  TextureRef atlas_;
+  std::unordered_map<std::uint64_t, Glyph> glyphs_;
+  int shelfX_ = 1, shelfY_ = 1, shelfH_ = 0;
+};
+
+/// UTF-8 to code points; every invalid byte sequence becomes one U+FFFD.
+std::u32string decodeUtf8(std::string_view bytes);
+
+}  // namespace engine

@@ -1,0 +1,104 @@
+#pragma once
+// Triangle meshes: positions, normals, texture coordinates and optional vertex colours,
+// indexed in triangles. The factories build the shapes the scenes are made of; every
+// factory mesh is centred on its local origin unless said otherwise, with outward normals
+// and counter-clockwise triangles (seen from outside: normal = cross(b - a, c - a)).
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+/// An axis-aligned box: centre and half size.
+struct Bounds {
+  vec3 center{0.0f};
+  vec3 extents{0.0f};
+  vec3 min() const { return center - extents; }
+  vec3 max() const { return center + extents; }
+  vec3 size() const { return extents * 2.0f; }
+  /// Grows to contain the point.
+  void encapsulate(vec3 p);
+  bool contains(vec3 p) const;
+  /// Bounds from a minimum and a maximum corner.
+  static Bounds fromMinMax(vec3 lo, vec3 hi) { return {(lo + hi) * 0.5f, (hi - lo) * 0.5f}; }
+};
+
+/// A ring of an archery face: outer radius and colour, listed from the centre outwards.
+struct TargetRing {
+  float outerRadius;
+  Color color;
+};
+
+class Mesh {
+ public:
+  Mesh() = default;
+  explicit Mesh(std::string name) : name_(std::move(name)) {}
+
+  // [SECTION] Factories (sizes in world units)
+  /// A box of the given full size.
+  static std::shared_ptr<Mesh> box(vec3 size = vec3(1.0f));
+  /// A flat rectangle in the XZ plane facing +Y, `width` along X and `depth` along Z, split in cells.
+  static std::shared_ptr<Mesh> plane(float width = 10, float depth = 10, int cells = 1);
+  /// A quad in the XY plane facing -Z (towards a camera that looks at it along +Z).
+  static std::shared_ptr<Mesh> quad(float width = 1, float height = 1);
+  static std::shared_ptr<Mesh> sphere(float radius = 0.5f, int segments = 24, int rings = 16);
+  /// A capped cylinder along Y, centred.
+  static std::shared_ptr<Mesh> cylinder(float radius = 0.5f, float height = 1, int segments = 24);
+  /// A capsule along Y: `height` is the full height including the two half-spheres.
+  static std::shared_ptr<Mesh> capsule(float radius = 0.5f, float height = 2, int segments = 24);
+  /// A cone along Y with its base at y = 0 and its tip at y = height.
+  static std::shared_ptr<Mesh> cone(float radius = 0.5f, float height = 1, int segments = 24);
+  /// A wine or beer bottle standing on y = 0, `height` tall (body, shoulder, neck, lip).
+  static std::shared_ptr<Mesh> bottle(float height = 0.3f, float radius = 0.04f, int segments = 20);
+  /// A flat round archery face in the XY plane, front towards -Z, `thickness` deep along +Z,
+  /// coloured by vertex from the rings (centre first). Empty rings: the classic five colours.
+  static std::shared_ptr<Mesh> ringTarget(float radius = 0.5f, float thickness = 0.05f,
+                                          std::span<const TargetRing> rings = {}, int segments = 48);
+  /// A closed solid of revolution about Y from a profile of (radius, y) points, bottom to top.
+  /// Ends with a radius above zero are closed with flat caps.
+  static std::shared_ptr<Mesh> lathe(std::span<const vec2> profile, int segments = 24, std::string name = "lathe");
+  /// A mesh from code. Empty normals are computed from the triangles; empty uvs become 0;
+  /// colours may be empty (white). Indices out of range are dropped with a log line.
+  static std::shared_ptr<Mesh> fromTriangles(std::vector<vec3> positions, std::vector<std::uint32_t> indices,
+                                             std::vector<vec3> normals = {}, std::vector<vec2> uvs = {},
+                                             std::vector<Color> colors = {}, std::string name = "mesh");
+
+  // [SECTION] Data (call markChanged() after editing the vectors in place)
+  const std::string& name() const { return name_; }
+  void setName(std::string n) { name_ = std::move(n); }
+  std::vector<vec3> positions;
+  std::vector<vec3> normals;
+  std::vector<vec2> uvs;
+  /// Per-vertex colours, multiplied with the material colour; empty: white.
+  std::vector<Color> colors;
+  std::vector<std::uint32_t> indices;
+
+  std::size_t vertexCount() const { return positions.size(); }
+  std::size_t triangleCount() const { return indices.size() / 3; }
+  /// Local bounds (computed again by markChanged()).
+  const Bounds& bounds() const { return bounds_; }
+  /// Sets smooth normals from the triangles (area-weighted).
+  void recalculateNormals();
+  /// Makes every array the length of positions, recomputes the bounds and tells the back end.
+  void markChanged();
+  /// Changes whenever the mesh changes, so the back end knows when to upload again.
+  std::uint64_t version() const { return version_; }
+
+  /// Opaque handle of the drawing back end (0 until uploaded).
+  std::uint32_t backendHandle = 0;
+  std::uint64_t backendVersion = 0;
+
+ private:
+  std::string name_ = "mesh";
+  Bounds bounds_;
+  std::uint64_t version_ = 1;
+};
+
+using MeshRef = std::shared_ptr<Mesh>;
+
+}  // namespace engine

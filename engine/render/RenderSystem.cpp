@@ -1,0 +1,170 @@
+#include "engine/render/RenderSystem.h"
+
+#include <algorithm>
+#include <array>
+
+#include <stb/stb_image_write.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+// Headless: nothing is drawn; when recording, what each camera would draw is written down.
+class NullRenderBackend : public RenderBackend {
+ public:
+  std::string name() const override { return "null"; }
+  void drawScene(RenderSystem& rs) override {
+    if (!rs.recording()) return;
+    auto& frame = rs.lastFrame();
+    frame.clear();
+    for (Camera* cam : rs.cameras()) {
+      const DrawList list = rs.collect(*cam);
+      CameraRecord rec;
+      rec.camera = cam->name();
+      rec.depth = cam->depth;
+      for (const DrawItem& i : list.opaque) rec.opaque.push_back(i.renderer->name());
+      for (const DrawItem& i : list.transparent) rec.transparent.push_back(i.renderer->name());
+      rec.lines = list.lines.size();
+      rec.particles = list.particles.size();
+      frame.push_back(std::move(rec));
+    }
+  }
+  void drawOverlay(RenderSystem&) override {}
+};
+
+template <class T>
+void prune(std::vector<Ref<T>>& list) {
+  std::erase_if(list, [](const Ref<T>& r) { return !r; });
+}
+
+// The six planes of a view-projection matrix, normals pointing inwards.
+std::array<vec4, 6> frustumPlanes(const glm::mat4& m) {
+  const glm::mat4 t = glm::transpose(m);
+  std::array<vec4, 6> p{t[3] + t[0], t[3] - t[0], t[3] + t[1], t[3] - t[1], t[3] + t[2], t[3] - t[2]};
+  for (vec4& q : p) q /= glm::length(vec3(q));
+  return p;
+}
+
+bool outside(const std::array<vec4, 6>& planes, const Bounds& b) {
+  const float radius = glm::length(b.extents);
+  for (const vec4& q : planes)
+    if (glm::dot(vec3(q), b.center) + q.w < -radius) return true;
+  return false;
+}
+
+const Material& defaultMaterial() {
+  static const Material m(Color::white(), "default");
+  return m;
+}
+
+}  // namespace
+
+RenderSystem::RenderSystem() : backend_(std::make_unique<NullRenderBackend>()) {}
+RenderSystem::~RenderSystem() = default;
+
+void RenderSystem::setBackend(std::unique_ptr<RenderBackend> backend) {
+  backend_ = backend ? std::move(backend) : std::make_unique<NullRenderBackend>();
+}
+
+std::vector<Camera*> RenderSystem::allCameras() const {
+  prune(cameras_);
+  std::vector<Camera*> out;
+  out.reserve(cameras_.size());
+  for (const auto& c : cameras_) out.push_back(c.get());
+  return out;
+}
+
+std::vector<Camera*> RenderSystem::cameras() const {
+  std::vector<Camera*> out;
+  for (Camera* c : allCameras())
+    if (c->isActiveAndEnabled()) out.push_back(c);
+  std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  return out;
+}
+
+std::vector<Light*> RenderSystem::lights() const {
+  prune(lights_);
+  std::vector<Light*> out;
+  for (const auto& l : lights_)
+    if (l->isActiveAndEnabled()) out.push_back(l.get());
+  return out;
+}
+
+DrawList RenderSystem::collect(const Camera& camera) const {
+  DrawList list;
+  const vec3 eye = camera.transform().position();
+  const auto planes = frustumPlanes(camera.projectionMatrix() * camera.viewMatrix());
+  prune(renderers_);
+  for (const auto& ref : renderers_) {
+    Renderer* r = ref.get();
+    if (!r->visible() || !camera.drawsLayer(r->gameObject().layer())) continue;
+    if (auto* line = dynamic_cast<const LineRenderer*>(r)) {
+      if (line->positions.size() >= 2) list.lines.push_back(line);
+      continue;
+    }
+    auto* mr = dynamic_cast<const MeshRenderer*>(r);
+    if (!mr || !mr->mesh || mr->mesh->indices.empty()) continue;
+    const Bounds b = mr->worldBounds();
+    if (outside(planes, b)) continue;
+    const Material* mat = mr->material ? mr->material.get() : &defaultMaterial();
+    DrawItem item{mr, mr->mesh.get(), mat, mr->transform().localToWorld(), glm::length(b.center - eye)};
+    (mat->transparent ? list.transparent : list.opaque).push_back(item);
+  }
+  std::stable_sort(list.opaque.begin(), list.opaque.end(), [](const DrawItem& a, const DrawItem& b) { return a.distance < b.distance; });
+  std::stable_sort(list.transparent.begin(), list.transparent.end(),
+                   [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
+  prune(particles_);
+  for (const auto& ref : particles_) {
+    const ParticleSystem* p = ref.get();
+    if (p->isActiveAndEnabled() && p->particleCount() > 0 && camera.drawsLayer(p->gameObject().layer()))
+      list.particles.push_back(p);
+  }
+  return list;
+}
+
+void RenderSystem::requestScreenshot(std::string path) { screenshots_.push_back(std::move(path)); }
+
+void RenderSystem::add(Renderer& r) { renderers_.emplace_back(&r); }
+void RenderSystem::add(Camera& c) { cameras_.emplace_back(&c); }
+void RenderSystem::add(Light& l) { lights_.emplace_back(&l); }
+void RenderSystem::add(ParticleSystem& p) { particles_.emplace_back(&p); }
+
+void RenderSystem::draw() {
+  ++framesDrawn_;
+  backend_->drawScene(*this);
+}
+
+void RenderSystem::afterOverlay() {
+  backend_->drawOverlay(*this);
+  // The picture is complete only now, with the overlay on top.
+  const std::vector<std::string> paths = std::move(screenshots_);
+  screenshots_.clear();
+  for (const std::string& path : paths) {
+    int w = 0, h = 0;
+    std::vector<std::uint8_t> rgba;
+    if (!backend_->readPixels(w, h, rgba)) {
+      log("Screenshot \"" + path + "\" not written: the " + backend_->name() + " back end has no picture");
+      continue;
+    }
+    if (writePng(path, w, h, rgba)) log("Screenshot written to \"" + path + "\"");
+  }
+}
+
+bool writePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba) {
+  if (width <= 0 || height <= 0 || rgba.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
+    log("Screenshot \"" + path + "\" not written: no pixels");
+    return false;
+  }
+  // Rows arrive bottom first; PNG wants the top row first.
+  const std::size_t stride = static_cast<std::size_t>(width) * 4;
+  const std::uint8_t* last = rgba.data() + stride * static_cast<std::size_t>(height - 1);
+  if (!stbi_write_png(path.c_str(), width, height, 4, last, -static_cast<int>(stride))) {
+    log("Screenshot \"" + path + "\" not written: cannot write the file");
+    return false;
+  }
+  return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,110 @@
+#pragma once
+// The render system of an engine: it knows every camera, renderer, light and particle
+// system, the sky settings and the back end that draws. Made on first use through
+// Engine::current().system<RenderSystem>(); headless it keeps the null back end.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/render/Sky.h"
+
+namespace engine {
+
+/// One mesh to draw for a camera.
+struct DrawItem {
+  const MeshRenderer* renderer;
+  const Mesh* mesh;
+  const Material* material;
+  glm::mat4 model;
+  float distance;  // from the camera to the bounds' centre
+};
+
+/// What one camera draws, ready for a back end.
+struct DrawList {
+  std::vector<DrawItem> opaque;       // front to back
+  std::vector<DrawItem> transparent;  // back to front
+  std::vector<const LineRenderer*> lines;
+  std::vector<const ParticleSystem*> particles;
+};
+
+/// What the null back end saw a camera draw (when recording).
+struct CameraRecord {
+  std::string camera;  // the camera's object name
+  float depth = 0;
+  std::vector<std::string> opaque;       // object names, as drawn
+  std::vector<std::string> transparent;  // object names, back to front
+  std::size_t lines = 0;
+  std::size_t particles = 0;
+};
+
+class RenderSystem : public System {
+ public:
+  RenderSystem();
+  ~RenderSystem() override;
+  int order() const override { return 100; }
+
+  /// Replaces the back end (the windowed host installs the OpenGL one). Null: the null back end.
+  void setBackend(std::unique_ptr<RenderBackend> backend);
+  RenderBackend& backend() { return *backend_; }
+
+  // [SECTION] What is in the scene
+  /// Enabled cameras on active objects, in drawing order (depth, then creation).
+  std::vector<Camera*> cameras() const;
+  /// Enabled lights on active objects.
+  std::vector<Light*> lights() const;
+  /// What a camera draws: its culling mask applied, opaque front to back, transparent back to front.
+  DrawList collect(const Camera& camera) const;
+  /// Every registered camera, enabled or not (used by Camera::main()).
+  std::vector<Camera*> allCameras() const;
+
+  // [SECTION] Sky, ambient light, fog
+  SkyMaterialRef sky = SkyMaterial::preset("clear_day");
+  Color ambient{0.38f, 0.40f, 0.45f, 1};
+  Fog fog;
+
+  // [SECTION] Screenshots and records
+  /// Writes a PNG of this frame's picture once the overlay has been drawn. Headless there is
+  /// no picture: a log line says so.
+  void requestScreenshot(std::string path);
+  /// Makes the null back end record, each frame, what every camera drew (tests read lastFrame()).
+  void setRecording(bool on) { recording_ = on; }
+  bool recording() const { return recording_; }
+  /// The records of the last drawn frame (null back end, when recording).
+  std::vector<CameraRecord>& lastFrame() { return lastFrame_; }
+  /// Frames drawn so far.
+  std::uint64_t framesDrawn() const { return framesDrawn_; }
+
+  // [SECTION] Registration (renderers, cameras, lights and particle systems call these when they wake)
+  void add(Renderer& r);
+  void add(Camera& c);
+  void add(Light& l);
+  void add(ParticleSystem& p);
+
+  void draw() override;
+  void afterOverlay() override;
+
+ private:
+  std::unique_ptr<RenderBackend> backend_;
+  mutable std::vector<Ref<Renderer>> renderers_;
+  mutable std::vector<Ref<Camera>> cameras_;
+  mutable std::vector<Ref<Light>> lights_;
+  mutable std::vector<Ref<ParticleSystem>> particles_;
+  std::vector<std::string> screenshots_;
+  std::vector<CameraRecord> lastFrame_;
+  std::uint64_t framesDrawn_ = 0;
+  bool recording_ = false;
+};
+
+/// Writes RGBA8 pixels (bottom row first) as a PNG; false and a log line when it cannot.
+bool writePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba);
+
+}  // namespace engine

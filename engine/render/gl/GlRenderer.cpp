@@ -1,0 +1,850 @@
+#include "engine/render/gl/GlRenderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <map>
+#include <tuple>
+#include <cmath>
+#include <numbers>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/input/Screen.h"
+#include "engine/render/Font.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/gl/GlUi.h"
+
+namespace engine {
+namespace {
+
+constexpr float kPi = std::numbers::pi_v<float>;
+constexpr int kMaxLights = 4;
+
+// [SECTION] Shaders
+
+// Meshes are drawn instanced: every instance brings its model matrix, normal matrix,
+// colour and emission, so renderers that share a mesh and texture cost one draw.
+const char* kMeshVs = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in vec4 iModel0;
+layout(location = 5) in vec4 iModel1;
+layout(location = 6) in vec4 iModel2;
+layout(location = 7) in vec4 iModel3;
+layout(location = 8) in vec3 iNormal0;
+layout(location = 9) in vec3 iNormal1;
+layout(location = 10) in vec3 iNormal2;
+layout(location = 11) in vec4 iColor;
+layout(location = 12) in vec3 iEmission;
+uniform mat4 uViewProj;
+uniform vec2 uUvScale;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+out vec3 vEmission;
+void main() {
+  mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+  vec4 w = model * vec4(aPos, 1.0);
+  vWorld = w.xyz;
+  vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
+  vUv = aUv * uUvScale;
+  vColor = aColor * iColor;
+  vEmission = iEmission;
+  gl_Position = uViewProj * w;
+}
+)";
+
+const char* kMeshFs = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+in vec3 vEmission;
+uniform sampler2D uTex;
+uniform int uUseTex;
+uniform int uUnlit;
+uniform float uSpecular;
+uniform int uLightCount;
+uniform vec3 uLightDir[4];
+uniform vec3 uLightColor[4];
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+uniform vec3 uEye;
+uniform int uFog;
+uniform vec3 uFogColor;
+uniform float uFogDensity;
+out vec4 frag;
+void main() {
+  vec4 base = vColor;
+  if (uUseTex == 1) base *= texture(uTex, vUv);
+  vec3 n = normalize(vNormal);
+  if (!gl_FrontFacing) n = -n;
+  vec3 v = normalize(uEye - vWorld);
+  vec3 c;
+  float alpha = base.a;
+  if (uUnlit == 1) {
+    c = base.rgb;
+  } else {
+    vec3 light = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+    vec3 spec = vec3(0.0);
+    for (int i = 0; i < uLightCount; ++i) {
+      vec3 l = -uLightDir[i];
+      light += uLightColor[i] * max(dot(n, l), 0.0);
+      if (uSpecular > 0.0) {
+        vec3 h = normalize(l + v);
+        spec += uLightColor[i] * pow(max(dot(n, h), 0.0), mix(8.0, 120.0, uSpecular)) * uSpecular;
+      }
+    }
+    c = base.rgb * light + spec;
+    if (uSpecular > 0.0 && alpha < 1.0) {
+      // Glass: edges seen at a grazing angle and highlights are more opaque.
+      float fres = pow(1.0 - max(dot(n, v), 0.0), 3.0);
+      alpha = clamp(alpha + fres * uSpecular * 0.6 + dot(spec, vec3(0.33)) * 0.6, 0.0, 1.0);
+    }
+  }
+  c += vEmission;
+  if (uFog == 1) {
+    float d = length(uEye - vWorld) * uFogDensity;
+    c = mix(c, uFogColor, clamp(1.0 - exp(-d * d), 0.0, 1.0));
+  }
+  frag = vec4(c, alpha);
+}
+)";
+
+const char* kSkyVs = R"(#version 330 core
+out vec2 vNdc;
+void main() {
+  vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
+  vNdc = p;
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* kSkyFs = R"(#version 330 core
+in vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform vec3 uEye;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uBottom;
+uniform float uSharpness;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform float uSunCos;
+uniform int uUseTex;
+uniform sampler2D uTex;
+out vec4 frag;
+void main() {
+  vec4 p = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+  vec3 dir = normalize(p.xyz / p.w - uEye);
+  vec3 c;
+  if (uUseTex == 1) {
+    float u = atan(dir.x, dir.z) / 6.2831853 + 0.5;
+    float v = asin(clamp(dir.y, -1.0, 1.0)) / 3.1415927 + 0.5;
+    c = texture(uTex, vec2(u, v)).rgb;
+  } else {
+    float y = dir.y;
+    if (y >= 0.0) c = mix(uHorizon, uTop, pow(y, 1.0 / uSharpness));
+    else c = mix(uHorizon, uBottom, pow(-y, 1.0 / (uSharpness * 2.0)));
+    float s = dot(dir, uSunDir);
+    if (uSunCos < 1.0) {
+      float glow = pow(max(s, 0.0), 12.0) * 0.35 + pow(max(s, 0.0), 200.0) * 0.4;
+      float disc = smoothstep(uSunCos - 0.0004, uSunCos + 0.0002, s);
+      c += uSunColor * (glow + disc);
+    }
+  }
+  frag = vec4(c, 1.0);
+}
+)";
+
+const char* kFxVs = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec4 aColor;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uViewProj;
+out vec4 vColor;
+out vec2 vUv;
+out vec3 vWorld;
+void main() {
+  vColor = aColor;
+  vUv = aUv;
+  vWorld = aPos;
+  gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
+const char* kFxFs = R"(#version 330 core
+in vec4 vColor;
+in vec2 vUv;
+in vec3 vWorld;
+uniform vec3 uEye;
+uniform int uFog;
+uniform vec3 uFogColor;
+uniform float uFogDensity;
+out vec4 frag;
+void main() {
+  float a = 1.0 - smoothstep(0.45, 1.0, length(vUv * 2.0 - 1.0));
+  vec3 c = vColor.rgb;
+  if (uFog == 1) {
+    float d = length(uEye - vWorld) * uFogDensity;
+    c = mix(c, uFogColor, clamp(1.0 - exp(-d * d), 0.0, 1.0));
+  }
+  frag = vec4(c, vColor.a * a);
+}
+)";
+
+const char* k2dVs = R"(#version 330 core
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* k2dFs = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTex;
+out vec4 frag;
+void main() { frag = vColor * texture(uTex, vUv); }
+)";
+
+GLuint compile(GLenum type, const char* src, const char* what) {
+  const GLuint s = glCreateShader(type);
+  glShaderSource(s, 1, &src, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char buf[2048];
+    glGetShaderInfoLog(s, sizeof buf, nullptr, buf);
+    log(std::string("GL: the ") + what + " shader does not compile: " + buf);
+    glDeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+
+GLuint program(const char* vs, const char* fs, const char* what) {
+  const GLuint v = compile(GL_VERTEX_SHADER, vs, what), f = compile(GL_FRAGMENT_SHADER, fs, what);
+  if (!v || !f) return 0;
+  const GLuint p = glCreateProgram();
+  glAttachShader(p, v);
+  glAttachShader(p, f);
+  glLinkProgram(p);
+  glDeleteShader(v);
+  glDeleteShader(f);
+  GLint ok = 0;
+  glGetProgramiv(p, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char buf[2048];
+    glGetProgramInfoLog(p, sizeof buf, nullptr, buf);
+    log(std::string("GL: the ") + what + " program does not link: " + buf);
+    glDeleteProgram(p);
+    return 0;
+  }
+  return p;
+}
+
+vec3 rgb(Color c) { return {c.r, c.g, c.b}; }
+
+struct MeshVertex {
+  float pos[3];
+  float normal[3];
+  float uv[2];
+  std::uint8_t color[4];
+};
+
+struct Instance {
+  float model[16];
+  float normal[9];
+  float color[4];
+  float emission[3];
+};
+
+struct FxVertex {
+  float pos[3];
+  float color[4];
+  float uv[2];
+};
+
+std::uint8_t byte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+// [SECTION] The back end
+
+class GlRenderer : public RenderBackend, public GlUiTarget {
+ public:
+  bool init() {
+    meshProg_ = program(kMeshVs, kMeshFs, "mesh");
+    skyProg_ = program(kSkyVs, kSkyFs, "sky");
+    fxProg_ = program(kFxVs, kFxFs, "effects");
+    uiProg_ = program(k2dVs, k2dFs, "ui");
+    if (!meshProg_ || !skyProg_ || !fxProg_ || !uiProg_) return false;
+    const auto loc = [&](const char* n) { return glGetUniformLocation(meshProg_, n); };
+    u_ = {loc("uViewProj"), loc("uUvScale"), loc("uTex"), loc("uUseTex"), loc("uUnlit"), loc("uSpecular"),
+          loc("uLightCount"), loc("uLightDir"), loc("uLightColor"), loc("uAmbientSky"), loc("uAmbientGround"),
+          loc("uEye"), loc("uFog"), loc("uFogColor"), loc("uFogDensity")};
+    glGenBuffers(1, &instanceVbo_);
+    glGenVertexArrays(1, &emptyVao_);
+    // Effects: one dynamic buffer refilled for each batch.
+    glGenVertexArrays(1, &fxVao_);
+    glGenBuffers(1, &fxVbo_);
+    glBindVertexArray(fxVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, fxVbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(FxVertex), reinterpret_cast<void*>(offsetof(FxVertex, pos)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(FxVertex), reinterpret_cast<void*>(offsetof(FxVertex, color)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(FxVertex), reinterpret_cast<void*>(offsetof(FxVertex, uv)));
+    glGenVertexArrays(1, &uiVao_);
+    glGenBuffers(1, &uiVbo_);
+    glBindVertexArray(uiVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, pos)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, color)));
+    glBindVertexArray(0);
+    white_ = Texture::solid(Color::white(), 2);
+    return true;
+  }
+
+  ~GlRenderer() override {
+    for (auto& [k, m] : meshes_) freeMesh(m);
+    for (auto& [k, t] : textures_) glDeleteTextures(1, &t.id);
+    for (GLuint p : {meshProg_, skyProg_, fxProg_, uiProg_})
+      if (p) glDeleteProgram(p);
+    GLuint vaos[] = {emptyVao_, fxVao_, uiVao_};
+    glDeleteVertexArrays(3, vaos);
+    GLuint bufs[] = {fxVbo_, uiVbo_, instanceVbo_};
+    glDeleteBuffers(3, bufs);
+  }
+
+  std::string name() const override { return "opengl"; }
+
+  void drawScene(RenderSystem& rs) override {
+    width_ = Screen::width();
+    height_ = Screen::height();
+    if (++frame_ % 120 == 0) sweepCaches();
+    glViewport(0, 0, width_, height_);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    lights_ = rs.lights();
+    if (lights_.size() > kMaxLights) lights_.resize(kMaxLights);
+    for (Camera* cam : rs.cameras()) drawCamera(rs, *cam);
+    // The UI canvases over the 3D picture.
+    begin2d();
+    drawCanvases(*this);
+    end2d();
+  }
+
+  void drawOverlay(RenderSystem&) override {
+    begin2d();
+    drawOverlayRecords(*this);
+    end2d();
+  }
+
+  bool readPixels(int& w, int& h, std::vector<std::uint8_t>& rgba) override {
+    w = Screen::width();
+    h = Screen::height();
+    rgba.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4, 0);
+    glFinish();
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;  // the window is opaque
+    return glGetError() == GL_NO_ERROR;
+  }
+
+  // [SECTION] 2D (GlUiTarget)
+  void drawTriangles(const std::vector<UiVertex>& v, const TextureRef& texture) override {
+    if (v.empty()) return;
+    glBindTexture(GL_TEXTURE_2D, textureId(texture ? texture : white_));
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(UiVertex)), v.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(v.size()));
+  }
+  const TextureRef& whiteTexture() const override { return white_; }
+
+ private:
+  struct GpuMesh {
+    std::weak_ptr<Mesh> mesh;
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei count = 0;
+    std::uint64_t version = 0;
+  };
+  struct GpuTexture {
+    std::weak_ptr<Texture> texture;
+    GLuint id = 0;
+    std::uint64_t version = 0;
+  };
+
+  void begin2d() {
+    glViewport(0, 0, width_, height_);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(uiProg_);
+    glUniform2f(glGetUniformLocation(uiProg_, "uScreen"), static_cast<float>(width_), static_cast<float>(height_));
+    glUniform1i(glGetUniformLocation(uiProg_, "uTex"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(uiVao_);
+  }
+  void end2d() { glBindVertexArray(0); }
+
+  // [SECTION] One camera
+  void drawCamera(RenderSystem& rs, const Camera& cam) {
+    const Rect vp = cam.viewport;
+    const GLint x = static_cast<GLint>(vp.x * width_), y = static_cast<GLint>(vp.y * height_);
+    const GLsizei w = std::max(1, static_cast<GLsizei>(vp.width * width_)), h = std::max(1, static_cast<GLsizei>(vp.height * height_));
+    glViewport(x, y, w, h);
+    glScissor(x, y, w, h);
+    glEnable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    const bool sky = cam.clear == CameraClear::Sky && rs.sky;
+    if (cam.clear == CameraClear::SolidColor || (cam.clear == CameraClear::Sky && !rs.sky)) {
+      glClearColor(cam.background.r, cam.background.g, cam.background.b, 1);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else if (cam.clear != CameraClear::Nothing) {
+      glClear(GL_DEPTH_BUFFER_BIT);
+    }
+    glDisable(GL_SCISSOR_TEST);
+
+    const glm::mat4 view = cam.viewMatrix(), proj = cam.projectionMatrix(static_cast<float>(w) / static_cast<float>(h));
+    const glm::mat4 viewProj = proj * view;
+    const vec3 eye = cam.transform().position();
+
+    const DrawList list = rs.collect(cam);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    // Our triangles wind counter-clockwise in world space; the view's Z mirror turns them clockwise on screen.
+    glFrontFace(GL_CW);
+    glDisable(GL_BLEND);
+    glUseProgram(meshProg_);
+    setFrameUniforms(rs, viewProj, eye);
+    drawBatched(list.opaque, true);
+    // The sky after the opaque surfaces: at the far plane, it shades only the pixels nothing covers.
+    if (sky && !getenv("X_NOSKY")) {
+      drawSky(*rs.sky, viewProj, eye);
+      glUseProgram(meshProg_);
+    }
+    // Transparent surfaces: back to front, blended, reading depth without writing it.
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    drawBatched(list.transparent, false);
+    drawEffects(rs, list, viewProj, eye, cam);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(0);
+  }
+
+  void drawSky(const SkyMaterial& s, const glm::mat4& viewProj, vec3 eye) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glUseProgram(skyProg_);
+    const glm::mat4 inv = glm::inverse(viewProj);
+    glUniformMatrix4fv(glGetUniformLocation(skyProg_, "uInvViewProj"), 1, GL_FALSE, glm::value_ptr(inv));
+    glUniform3fv(glGetUniformLocation(skyProg_, "uEye"), 1, glm::value_ptr(eye));
+    glUniform3fv(glGetUniformLocation(skyProg_, "uTop"), 1, glm::value_ptr(rgb(s.top)));
+    glUniform3fv(glGetUniformLocation(skyProg_, "uHorizon"), 1, glm::value_ptr(rgb(s.horizon)));
+    glUniform3fv(glGetUniformLocation(skyProg_, "uBottom"), 1, glm::value_ptr(rgb(s.bottom)));
+    glUniform1f(glGetUniformLocation(skyProg_, "uSharpness"), std::max(0.05f, s.horizonSharpness));
+    const vec3 sunDir = lights_.empty() ? vec3(0, 1, 0) : -lights_[0]->direction();
+    glUniform3fv(glGetUniformLocation(skyProg_, "uSunDir"), 1, glm::value_ptr(sunDir));
+    const bool sun = !lights_.empty() && s.sunSize > 0 && (s.sunColor.r + s.sunColor.g + s.sunColor.b) > 0;
+    glUniform3fv(glGetUniformLocation(skyProg_, "uSunColor"), 1, glm::value_ptr(rgb(s.sunColor)));
+    glUniform1f(glGetUniformLocation(skyProg_, "uSunCos"), sun ? std::cos(glm::radians(s.sunSize / 2)) : 2.0f);
+    glUniform1i(glGetUniformLocation(skyProg_, "uUseTex"), s.texture ? 1 : 0);
+    glUniform1i(glGetUniformLocation(skyProg_, "uTex"), 0);
+    if (s.texture) {
+      glActiveTexture(GL_TEXTURE0);
+      glBindTexture(GL_TEXTURE_2D, textureId(s.texture));
+    }
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+  }
+
+  void setFrameUniforms(RenderSystem& rs, const glm::mat4& viewProj, vec3 eye) {
+    glUniformMatrix4fv(u_.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniform3fv(u_.eye, 1, glm::value_ptr(eye));
+    std::array<vec3, kMaxLights> dirs{}, cols{};
+    for (std::size_t i = 0; i < lights_.size(); ++i) {
+      dirs[i] = lights_[i]->direction();
+      cols[i] = rgb(lights_[i]->color) * lights_[i]->intensity;
+    }
+    glUniform1i(u_.lightCount, static_cast<GLint>(lights_.size()));
+    glUniform3fv(u_.lightDir, kMaxLights, glm::value_ptr(dirs[0]));
+    glUniform3fv(u_.lightColor, kMaxLights, glm::value_ptr(cols[0]));
+    // Light from the sky above, less from the ground below.
+    const vec3 amb = rgb(rs.ambient);
+    glUniform3fv(u_.ambientSky, 1, glm::value_ptr(amb * 1.15f));
+    glUniform3fv(u_.ambientGround, 1, glm::value_ptr(amb * 0.55f));
+    glUniform1i(u_.fog, rs.fog.enabled ? 1 : 0);
+    glUniform3fv(u_.fogColor, 1, glm::value_ptr(rgb(rs.fog.color)));
+    glUniform1f(u_.fogDensity, rs.fog.density);
+    glUniform1i(u_.tex, 0);
+    fog_ = rs.fog;
+  }
+
+  // Renderers that can share one instanced draw: same mesh, texture and surface settings.
+  struct BatchKey {
+    const Mesh* mesh;
+    const Texture* texture;
+    bool unlit, doubleSided;
+    float specular;
+    vec2 uvScale;
+    bool operator==(const BatchKey&) const = default;
+    bool operator<(const BatchKey& o) const {
+      return std::tie(mesh, texture, unlit, doubleSided, specular, uvScale.x, uvScale.y) <
+             std::tie(o.mesh, o.texture, o.unlit, o.doubleSided, o.specular, o.uvScale.x, o.uvScale.y);
+    }
+  };
+  static BatchKey keyOf(const DrawItem& i) {
+    const Material& m = *i.material;
+    return {i.mesh, m.mainTexture.get(), m.unlit, m.doubleSided, m.specular, m.textureScale};
+  }
+
+  // Opaque items may be regrouped (by batch, nearest first within one); transparent ones keep
+  // their back-to-front order and only neighbours with the same key share a draw.
+  void drawBatched(const std::vector<DrawItem>& items, bool regroup) {
+    if (items.empty()) return;
+    order_.resize(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) order_[i] = &items[i];
+    if (regroup) {
+      // Groups in the order of their nearest member (items arrive nearest first), so the
+      // depth test still rejects most hidden pixels before they are shaded.
+      std::map<BatchKey, std::size_t> rank;
+      for (const DrawItem* it : order_) rank.emplace(keyOf(*it), rank.size());
+      std::stable_sort(order_.begin(), order_.end(),
+                       [&](const DrawItem* a, const DrawItem* b) { return rank[keyOf(*a)] < rank[keyOf(*b)]; });
+    }
+    instances_.resize(items.size());
+    for (std::size_t i = 0; i < order_.size(); ++i) {
+      const DrawItem& it = *order_[i];
+      Instance& in = instances_[i];
+      std::memcpy(in.model, glm::value_ptr(it.model), sizeof in.model);
+      const glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(it.model)));
+      std::memcpy(in.normal, glm::value_ptr(n), sizeof in.normal);
+      Color c = it.material->color;
+      if (!it.material->transparent) c.a = 1;
+      const Color& e = it.material->emission;
+      in.color[0] = c.r, in.color[1] = c.g, in.color[2] = c.b, in.color[3] = c.a;
+      in.emission[0] = e.r, in.emission[1] = e.g, in.emission[2] = e.b;
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)), instances_.data(), GL_STREAM_DRAW);
+    for (std::size_t first = 0; first < order_.size();) {
+      const BatchKey key = keyOf(*order_[first]);
+      std::size_t end = first + 1;
+      while (end < order_.size() && keyOf(*order_[end]) == key) ++end;
+      drawBatch(*order_[first], first, end - first);
+      first = end;
+    }
+  }
+
+  void drawBatch(const DrawItem& head, std::size_t first, std::size_t count) {
+    GpuMesh* gm = gpuMesh(head.renderer->mesh);
+    if (!gm || !gm->count) return;
+    const Material& m = *head.material;
+    glBindVertexArray(gm->vao);
+    bindInstances(first);
+    glUniform2f(u_.uvScale, m.textureScale.x, m.textureScale.y);
+    glUniform1i(u_.unlit, m.unlit ? 1 : 0);
+    glUniform1f(u_.specular, std::clamp(m.specular, 0.0f, 1.0f));
+    glUniform1i(u_.useTex, m.mainTexture ? 1 : 0);
+    if (m.mainTexture) {
+      glActiveTexture(GL_TEXTURE0);
+      glBindTexture(GL_TEXTURE_2D, textureId(m.mainTexture));
+    }
+    if (m.doubleSided)
+      glDisable(GL_CULL_FACE);
+    else
+      glEnable(GL_CULL_FACE);
+    const GLsizei n = static_cast<GLsizei>(count);
+    if (m.transparent && !m.doubleSided) {
+      // Inside faces first, so a glass bottle shows its back wall through its front.
+      glCullFace(GL_FRONT);
+      glDrawElementsInstanced(GL_TRIANGLES, gm->count, GL_UNSIGNED_INT, nullptr, n);
+      glCullFace(GL_BACK);
+    }
+    glDrawElementsInstanced(GL_TRIANGLES, gm->count, GL_UNSIGNED_INT, nullptr, n);
+  }
+
+  // Points the mesh's instance attributes at instance `first` of the instance buffer.
+  void bindInstances(std::size_t first) {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    const auto at = [&](std::size_t offset) { return reinterpret_cast<void*>(first * sizeof(Instance) + offset); };
+    for (int c = 0; c < 4; ++c) {
+      glEnableVertexAttribArray(4 + c);
+      glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), at(offsetof(Instance, model) + 16 * c));
+      glVertexAttribDivisor(4 + c, 1);
+    }
+    for (int c = 0; c < 3; ++c) {
+      glEnableVertexAttribArray(8 + c);
+      glVertexAttribPointer(8 + c, 3, GL_FLOAT, GL_FALSE, sizeof(Instance), at(offsetof(Instance, normal) + 12 * c));
+      glVertexAttribDivisor(8 + c, 1);
+    }
+    glEnableVertexAttribArray(11);
+    glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), at(offsetof(Instance, color)));
+    glVertexAttribDivisor(11, 1);
+    glEnableVertexAttribArray(12);
+    glVertexAttribPointer(12, 3, GL_FLOAT, GL_FALSE, sizeof(Instance), at(offsetof(Instance, emission)));
+    glVertexAttribDivisor(12, 1);
+  }
+
+  // [SECTION] Particles and lines
+  void drawEffects(RenderSystem&, const DrawList& list, const glm::mat4& viewProj, vec3 eye, const Camera& cam) {
+    if (list.particles.empty() && list.lines.empty()) return;
+    fx_.clear();
+    const vec3 right = cam.transform().right(), up = cam.transform().up();
+    const vec3 toSun = lights_.empty() ? vec3(0, 1, 0) : -lights_[0]->direction();
+    const auto push = [&](vec3 p, const Color& c, vec2 uv) {
+      fx_.push_back({{p.x, p.y, p.z}, {c.r, c.g, c.b, c.a}, {uv.x, uv.y}});
+    };
+    for (const ParticleSystem* ps : list.particles) {
+      for (const Particle& p : ps->particles()) {
+        Color c = ps->colorOf(p);
+        if (ps->look == ParticleLook::Shard) {
+          // A thin sharp triangle spinning about its own axis; it glints when it faces the sun.
+          const quat q = glm::angleAxis(p.spin, glm::normalize(p.axis));
+          const vec3 a = q * vec3(0, p.size, 0), b = q * vec3(-0.35f * p.size, -0.5f * p.size, 0),
+                     d = q * vec3(0.4f * p.size, -0.45f * p.size, 0);
+          const vec3 n = q * vec3(0, 0, 1);
+          const float glint = 0.6f + 0.4f * std::abs(glm::dot(n, toSun)) + 0.6f * std::pow(std::abs(glm::dot(n, glm::normalize(toSun + glm::normalize(eye - p.position)))), 24.0f);
+          c = {std::min(1.0f, c.r * glint), std::min(1.0f, c.g * glint), std::min(1.0f, c.b * glint), c.a};
+          const vec2 mid(0.5f, 0.5f);
+          push(p.position + a, c, mid);
+          push(p.position + b, c, mid);
+          push(p.position + d, c, mid);
+        } else {
+          const float s = p.size / 2;
+          const vec3 r = right * s, u = up * s;
+          push(p.position - r - u, c, {0, 0});
+          push(p.position + r - u, c, {1, 0});
+          push(p.position + r + u, c, {1, 1});
+          push(p.position - r - u, c, {0, 0});
+          push(p.position + r + u, c, {1, 1});
+          push(p.position - r + u, c, {0, 1});
+        }
+      }
+    }
+    for (const LineRenderer* line : list.lines) {
+      const std::vector<vec3> pts = line->worldPositions();
+      const float n = static_cast<float>(pts.size() - 1);
+      for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
+        const float t0 = static_cast<float>(i) / n, t1 = static_cast<float>(i + 1) / n;
+        const vec3 a = pts[i], b = pts[i + 1];
+        const vec3 along = b - a;
+        vec3 side = glm::cross(along, eye - (a + b) * 0.5f);
+        if (glm::length(side) < 1e-8f) continue;
+        side = glm::normalize(side);
+        const float w0 = (line->startWidth + (line->endWidth - line->startWidth) * t0) / 2;
+        const float w1 = (line->startWidth + (line->endWidth - line->startWidth) * t1) / 2;
+        const auto mixc = [&](float t) {
+          const Color& s = line->startColor;
+          const Color& e = line->endColor;
+          return Color{s.r + (e.r - s.r) * t, s.g + (e.g - s.g) * t, s.b + (e.b - s.b) * t, s.a + (e.a - s.a) * t};
+        };
+        const Color c0 = mixc(t0), c1 = mixc(t1);
+        const vec2 mid(0.5f, 0.5f);
+        push(a - side * w0, c0, mid);
+        push(a + side * w0, c0, mid);
+        push(b + side * w1, c1, mid);
+        push(a - side * w0, c0, mid);
+        push(b + side * w1, c1, mid);
+        push(b - side * w1, c1, mid);
+      }
+    }
+    if (fx_.empty()) return;
+    glDisable(GL_CULL_FACE);
+    glUseProgram(fxProg_);
+    glUniformMatrix4fv(glGetUniformLocation(fxProg_, "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniform3fv(glGetUniformLocation(fxProg_, "uEye"), 1, glm::value_ptr(eye));
+    glUniform1i(glGetUniformLocation(fxProg_, "uFog"), fog_.enabled ? 1 : 0);
+    glUniform3fv(glGetUniformLocation(fxProg_, "uFogColor"), 1, glm::value_ptr(rgb(fog_.color)));
+    glUniform1f(glGetUniformLocation(fxProg_, "uFogDensity"), fog_.density);
+    glBindVertexArray(fxVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, fxVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(fx_.size() * sizeof(FxVertex)), fx_.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(fx_.size()));
+  }
+
+  // [SECTION] Resources
+  GpuMesh* gpuMesh(const MeshRef& mesh) {
+    if (!mesh) return nullptr;
+    auto it = meshes_.find(mesh.get());
+    if (it != meshes_.end() && it->second.mesh.lock() != mesh) {  // a new mesh where a freed one lived
+      freeMesh(it->second);
+      meshes_.erase(it);
+      it = meshes_.end();
+    }
+    if (it == meshes_.end()) {
+      GpuMesh g;
+      g.mesh = mesh;
+      glGenVertexArrays(1, &g.vao);
+      glGenBuffers(1, &g.vbo);
+      glGenBuffers(1, &g.ibo);
+      glBindVertexArray(g.vao);
+      glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+      glEnableVertexAttribArray(0);
+      glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, pos)));
+      glEnableVertexAttribArray(1);
+      glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+      glEnableVertexAttribArray(2);
+      glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+      glEnableVertexAttribArray(3);
+      glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, color)));
+      it = meshes_.emplace(mesh.get(), g).first;
+    }
+    GpuMesh& g = it->second;
+    if (g.version != mesh->version()) {
+      std::vector<MeshVertex> v(mesh->vertexCount());
+      const bool coloured = mesh->colors.size() == v.size();
+      for (std::size_t i = 0; i < v.size(); ++i) {
+        const vec3 p = mesh->positions[i];
+        const vec3 n = i < mesh->normals.size() ? mesh->normals[i] : vec3(0, 1, 0);
+        const vec2 t = i < mesh->uvs.size() ? mesh->uvs[i] : vec2(0.0f);
+        const Color c = coloured ? mesh->colors[i] : Color::white();
+        v[i] = {{p.x, p.y, p.z}, {n.x, n.y, n.z}, {t.x, t.y}, {byte(c.r), byte(c.g), byte(c.b), byte(c.a)}};
+      }
+      glBindVertexArray(g.vao);
+      glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(MeshVertex)), v.data(), GL_STATIC_DRAW);
+      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+      glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->indices.size() * sizeof(std::uint32_t)),
+                   mesh->indices.data(), GL_STATIC_DRAW);
+      g.count = static_cast<GLsizei>(mesh->indices.size());
+      g.version = mesh->version();
+    }
+    return &g;
+  }
+
+  void freeMesh(GpuMesh& g) {
+    glDeleteVertexArrays(1, &g.vao);
+    GLuint b[] = {g.vbo, g.ibo};
+    glDeleteBuffers(2, b);
+  }
+
+  GLuint textureId(const TextureRef& tex) {
+    auto it = textures_.find(tex.get());
+    if (it != textures_.end() && it->second.texture.lock() != tex) {
+      glDeleteTextures(1, &it->second.id);
+      textures_.erase(it);
+      it = textures_.end();
+    }
+    if (it == textures_.end()) {
+      GpuTexture g;
+      g.texture = tex;
+      glGenTextures(1, &g.id);
+      it = textures_.emplace(tex.get(), g).first;
+    }
+    GpuTexture& g = it->second;
+    glBindTexture(GL_TEXTURE_2D, g.id);
+    if (g.version != tex->version()) {
+      glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex->width(), tex->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, tex->pixels().data());
+      glGenerateMipmap(GL_TEXTURE_2D);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, getenv("X_NOMIP") ? GL_LINEAR : GL_LINEAR_MIPMAP_NEAREST);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+      g.version = tex->version();
+    }
+    return g.id;
+  }
+
+  // Frees the GPU copies of meshes and textures nobody holds any more.
+  void sweepCaches() {
+    for (auto it = meshes_.begin(); it != meshes_.end();) {
+      if (it->second.mesh.expired()) {
+        freeMesh(it->second);
+        it = meshes_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    for (auto it = textures_.begin(); it != textures_.end();) {
+      if (it->second.texture.expired()) {
+        glDeleteTextures(1, &it->second.id);
+        it = textures_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+
+  GLuint meshProg_ = 0, skyProg_ = 0, fxProg_ = 0, uiProg_ = 0;
+  struct MeshUniforms {
+    GLint viewProj, uvScale, tex, useTex, unlit, specular, lightCount, lightDir, lightColor, ambientSky, ambientGround,
+        eye, fog, fogColor, fogDensity;
+  } u_{};
+  GLuint instanceVbo_ = 0;
+  std::vector<const DrawItem*> order_;
+  std::vector<Instance> instances_;
+  GLuint emptyVao_ = 0, fxVao_ = 0, fxVbo_ = 0, uiVao_ = 0, uiVbo_ = 0;
+  std::unordered_map<const Mesh*, GpuMesh> meshes_;
+  std::unordered_map<const Texture*, GpuTexture> textures_;
+  std::vector<Light*> lights_;
+  std::vector<FxVertex> fx_;
+  Fog fog_;
+  TextureRef white_;
+  int width_ = 1, height_ = 1;
+  std::uint64_t frame_ = 0;
+};
+
+}  // namespace
+
+GlInfo currentGlInfo() {
+  GlInfo info;
+  const GLubyte* v = glGetString(GL_VERSION);
+  if (!v) return info;
+  info.version = reinterpret_cast<const char*>(v);
+  const GLubyte* r = glGetString(GL_RENDERER);
+  info.renderer = r ? reinterpret_cast<const char*>(r) : "";
+  glGetIntegerv(GL_MAJOR_VERSION, &info.major);
+  glGetIntegerv(GL_MINOR_VERSION, &info.minor);
+  GLint mask = 0;
+  glGetIntegerv(GL_CONTEXT_PROFILE_MASK, &mask);
+  info.core = (mask & GL_CONTEXT_CORE_PROFILE_BIT) != 0;
+  return info;
+}
+
+std::unique_ptr<RenderBackend> makeGlRenderer() {
+  auto r = std::make_unique<GlRenderer>();
+  if (!r->init()) return nullptr;
+  return r;
+}
+
+}  // namespace engine

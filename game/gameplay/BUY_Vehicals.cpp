@@ -1,0 +1,3 @@
+#include "game/gameplay/BUY_Vehicals.h"
+
+int BUY_Vehicals::x = 0;

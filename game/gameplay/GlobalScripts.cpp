@@ -1,0 +1,3 @@
+#include "game/gameplay/GlobalScripts.h"
+
+int GlobalScripts::CurrLevelIndex = 0;

@@ -1,0 +1,111 @@
+#include "game/scenes/PlaceholderScenes.h"
+
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Settings.h"
+#include "engine/render/Camera.h"
+#include "game/gameplay/GlobalScripts.h"
+#include "game/gameplay/ModeWiseLvlSelection.h"
+#include "game/scenes/LevelData.h"
+#include "game/scenes/SceneWidgets.h"
+
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Settings;
+using engine::vec2;
+
+const vec2 kCentre{0.5f, 0.5f};
+
+/// A camera clearing to a colour, a canvas with a backdrop and a title; returns the canvas.
+GameObject* screen(const std::string& title, Color backdrop) {
+  // A scene left at game speed 0 (a paused level) must not freeze this one.
+  engine::Time::setTimeScale(1);
+  GameObject* cam = GameObject::create("Camera");
+  auto* c = cam->addComponent<engine::Camera>();
+  c->clear = engine::CameraClear::SolidColor;
+  c->background = backdrop;
+  GameObject* canvas = widgets::canvas("Canvas");
+  widgets::fullImage(canvas, "Backdrop", backdrop)->raycastTarget = false;
+  widgets::text(canvas, "Title", title, vec2(0.5f, 1.0f), vec2(1000, 100), vec2(0, -90), 56);
+  return canvas;
+}
+
+void loadButton(GameObject* canvas, const std::string& label, int buildIndex) {
+  widgets::button(canvas, "NextButton", label, kCentre, vec2(320, 90), vec2(0, -60),
+                  [buildIndex] { engine::Scenes().load(buildIndex); });
+}
+
+}  // namespace
+
+void buildStartUpPlaceholder(engine::Scene&) {
+  GameObject* canvas = screen("Shardshot", Color{0.08f, 0.09f, 0.12f, 1});
+  loadButton(canvas, "Continue", 1);
+}
+
+void buildMainMenuPlaceholder(engine::Scene&) {
+  GameObject* canvas = screen("Main menu", Color{0.1f, 0.16f, 0.24f, 1});
+  loadButton(canvas, "Play", 2);
+}
+
+void buildGunSelectionPlaceholder(engine::Scene&) {
+  GameObject* canvas = screen("Choose your rifle", Color{0.14f, 0.12f, 0.1f, 1});
+  widgets::button(canvas, "PlayButton", "Play", kCentre, vec2(320, 90), vec2(0, -60),
+                  [] { engine::Scenes().load("GamePlay_LS6"); });
+}
+
+void buildFullScreenPromotionPlaceholder(engine::Scene&) {
+  GameObject* canvas = widgets::canvas("PromotionCanvas", 100);
+  widgets::fullImage(canvas, "Picture", Color{0.1f, 0.1f, 0.1f, 0.95f});
+  widgets::button(canvas, "CloseButton", "X", vec2(1, 1), vec2(80, 80), vec2(-60, -60),
+                  [] { engine::Scenes().unload("FullScrenInstertitial"); });
+}
+
+void pressLevelPlaceholder(int mode, int position, int level) {
+  GlobalScripts::CurrLevelIndex = level - 1;
+  for (int i = 1; i <= 8; ++i) Settings::setInt("mode" + std::to_string(i), i == mode ? 1 : 0);
+  Settings::setInt("CurrentLevel", level);
+  Settings::setInt("CurrentMode", mode);
+  Settings::save();
+  ModeWiseLvlSelection::currentLvl = level;
+  ModeWiseLvlSelection::currentMode = mode;
+  if (int* p = ModeWiseLvlSelection::modePosition(mode)) *p = position;
+  engine::Scenes().load("GunSelection");
+}
+
+void buildMissionPlaceholder(engine::Scene&) {
+  // What the selection screen sets up on a first visit: every mode's first level open.
+  if (!Settings::hasKey("CurrentLevel")) Settings::setInt("CurrentLevel", 1);
+  for (int mode = 1; mode <= 8; ++mode) {
+    const std::string key = "mode" + std::to_string(mode) + "_currentLvl";
+    if (Settings::getInt(key, 0) == 0) {
+      Settings::setInt(key, 1);
+      if (int* p = ModeWiseLvlSelection::modePosition(mode)) *p = 1;
+    }
+  }
+  Settings::save();
+
+  GameObject* canvas = screen("Choose a level", Color{0.12f, 0.18f, 0.16f, 1});
+  const LevelData& data = LevelData::shared();
+  for (std::size_t row = 0; row < data.modes.size(); ++row) {
+    const ModeData& m = data.modes[row];
+    const float y = 210.0f - static_cast<float>(row) * 62.0f;
+    widgets::text(canvas, "Mode" + std::to_string(m.mode), m.name, kCentre, vec2(240, 50), vec2(-480, y), 24,
+                  engine::TextAnchor::MiddleRight);
+    const int unlocked = Settings::getInt("mode" + std::to_string(m.mode) + "_currentLvl", 0);
+    for (std::size_t i = 0; i < m.levels.size(); ++i) {
+      const int level = m.levels[i];
+      const int position = static_cast<int>(i) + 1;
+      const int mode = m.mode;
+      engine::Button* b = widgets::button(canvas, "Level" + std::to_string(level), std::to_string(level), kCentre,
+                                          vec2(64, 50), vec2(-310.0f + static_cast<float>(i) * 74.0f, y),
+                                          [mode, position, level] { pressLevelPlaceholder(mode, position, level); });
+      b->interactable = static_cast<int>(i) < unlocked;
+    }
+  }
+  widgets::button(canvas, "BackButton", "Back", vec2(0, 1), vec2(160, 60), vec2(110, -60),
+                  [] { engine::Scenes().load(1); });
+}
