@@ -1,6 +1,8 @@
 #include "app/Host.h"
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 #include <iostream>
 
 #include "app/SceneDump.h"
@@ -11,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/DeviceProfile.h"
 #include "engine/platform/Paths.h"
+#include "engine/platform/WebClient.h"
 
 namespace app {
 
@@ -79,7 +82,12 @@ int runHeadless(const HostOptions& o) {
       }
       break;
     }
+    const auto frameStart = std::chrono::steady_clock::now();
     engine.runFrame(o.step);
+    // Headless frames run as fast as they can, but a web request takes real time: while one
+    // is in flight, frames keep to the real clock so that a scripted wait means what it says.
+    if (const auto* web = engine.findSystem<engine::WebClient>(); web && web->inFlight() > 0)
+      std::this_thread::sleep_until(frameStart + std::chrono::duration<double>(o.step));
   }
   engine.shutdown();
   return status;

@@ -7,7 +7,9 @@
 #include "engine/platform/Settings.h"
 #include "engine/render/Camera.h"
 #include "game/gameplay/GlobalScripts.h"
+#include "game/ads/ReaderXMLController.h"
 #include "game/gameplay/ModeWiseLvlSelection.h"
+#include "game/menus/Mainplayprefab.h"
 #include "game/scenes/LevelData.h"
 #include "game/scenes/SceneWidgets.h"
 
@@ -49,6 +51,10 @@ void buildStartUpPlaceholder(engine::Scene&) {
 void buildMainMenuPlaceholder(engine::Scene&) {
   GameObject* canvas = screen("Main menu", Color{0.1f, 0.16f, 0.24f, 1});
   loadButton(canvas, "Play", 2);
+  // The hook that creates the advertising configuration reader once per run.
+  static const engine::TemplateRef reader = engine::Template::make(
+      "xml_Readerobj", [](GameObject& root) { root.addComponent<ReaderXMLController>(); });
+  GameObject::create("Mainplayprefab")->addComponent<Mainplayprefab>()->xml_Readerobj = reader;
 }
 
 void buildGunSelectionPlaceholder(engine::Scene&) {

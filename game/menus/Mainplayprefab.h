@@ -1,0 +1,19 @@
+#pragma once
+// The main menu's hook that brings the advertising configuration reader into being: on
+// the first wake of the run it copies the reader's template; it survives scene changes
+// by itself and removes itself when done.
+
+#include "engine/core/Component.h"
+#include "engine/core/Template.h"
+
+class Mainplayprefab : public engine::Component {
+ public:
+  /// True when the application starts; false from the first main-menu visit on.
+  static inline bool onetime = true;
+
+  /// Template object carrying the ad configuration reader.
+  engine::TemplateRef xml_Readerobj;
+
+  void onWake() override;
+  void onStart() override;
+};
