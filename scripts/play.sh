@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Installs what the game needs, builds it and starts it in a window. Extra arguments go
+# to the game (see "shardshot --help").
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/build.sh default
+exec ./build/app/shardshot "$@"
