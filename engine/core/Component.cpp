@@ -72,4 +72,8 @@ std::string Component::typeName() const {
 
 void Component::describe(nlohmann::json&) const {}
 
+void logCallbackFailure(const Component& c, const char* what, const char* reason) {
+  log(c.typeName() + "." + what + " on \"" + c.name() + "\" failed" + (reason ? std::string(": ") + reason : ""));
+}
+
 }  // namespace engine

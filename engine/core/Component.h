@@ -95,6 +95,21 @@ class Component : public Object {
   int scheduled_ = 0;  // pending delayed calls and routines, so teardown skips the scan when 0
 };
 
+/// Logs that a callback of a component threw (what: the callback's name; reason may be null).
+void logCallbackFailure(const Component& c, const char* what, const char* reason);
+
+/// Runs one callback of game code; an exception is logged and the frame goes on.
+template <class F>
+void guardedCall(Component& c, const char* what, F&& f) {
+  try {
+    f();
+  } catch (const std::exception& ex) {
+    logCallbackFailure(c, what, ex.what());
+  } catch (...) {
+    logCallbackFailure(c, what, nullptr);
+  }
+}
+
 }  // namespace engine
 
 // GameObject completes Component's templates.

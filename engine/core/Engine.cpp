@@ -11,18 +11,6 @@ Engine* Engine::current_ = nullptr;
 
 namespace {
 
-// Runs one callback; an exception in game code is logged and the frame goes on.
-template <class F>
-void guarded(Component& c, const char* what, F&& f) {
-  try {
-    f();
-  } catch (const std::exception& ex) {
-    log(c.typeName() + "." + what + " on \"" + c.name() + "\" failed: " + ex.what());
-  } catch (...) {
-    log(c.typeName() + "." + what + " on \"" + c.name() + "\" failed");
-  }
-}
-
 bool live(const Component& c) { return !c.destroyed() && c.enabled() && c.gameObject().activeInHierarchy(); }
 
 }  // namespace
@@ -91,11 +79,11 @@ void Engine::runFrame(double realDelta) {
   resumeRoutines(false);
 
   // 6. After-update
-  eachLive([](Component& c) { guarded(c, "onLateUpdate", [&] { c.onLateUpdate(); }); });
+  eachLive([](Component& c) { guardedCall(c, "onLateUpdate", [&] { c.onLateUpdate(); }); });
 
   // 7. Drawing
   eachSystem([](System& s) { s.draw(); });
-  eachLive([](Component& c) { guarded(c, "onOverlay", [&] { c.onOverlay(); }); });
+  eachLive([](Component& c) { guardedCall(c, "onOverlay", [&] { c.onOverlay(); }); });
   eachSystem([](System& s) { s.afterOverlay(); });
 
   // 8. End of frame
@@ -130,7 +118,7 @@ void Engine::fixedSteps() {
     const std::size_t n = components_.size();
     for (std::size_t i = 0; i < n; ++i) {
       Component& c = *components_[i];
-      if (c.started_ && live(c)) guarded(c, "onPhysicsStep", [&] { c.onPhysicsStep(); });
+      if (c.started_ && live(c)) guardedCall(c, "onPhysicsStep", [&] { c.onPhysicsStep(); });
     }
     eachSystem([](System& s) { s.fixedStep(Clock::kFixedStep); });
     clock_.fixedTime += Clock::kFixedStep;
@@ -145,12 +133,12 @@ void Engine::startAndUpdate() {
     Component& c = *components_[i];
     if (!c.started_ && c.woken_ && live(c)) {
       c.started_ = true;
-      guarded(c, "onStart", [&] { c.onStart(); });
+      guardedCall(c, "onStart", [&] { c.onStart(); });
     }
   }
   for (std::size_t i = 0; i < n; ++i) {
     Component& c = *components_[i];
-    if (c.started_ && live(c)) guarded(c, "onUpdate", [&] { c.onUpdate(); });
+    if (c.started_ && live(c)) guardedCall(c, "onUpdate", [&] { c.onUpdate(); });
   }
 }
 
@@ -200,14 +188,14 @@ void Engine::activate(Component& c) {
   }
   if (!c.woken_) {
     c.woken_ = true;
-    guarded(c, "onWake", [&] { c.onWake(); });
+    guardedCall(c, "onWake", [&] { c.onWake(); });
   }
-  if (c.enabled_ && !c.torn_down_ && c.owner_->activeInHierarchy()) guarded(c, "onEnable", [&] { c.onEnable(); });
+  if (c.enabled_ && !c.torn_down_ && c.owner_->activeInHierarchy()) guardedCall(c, "onEnable", [&] { c.onEnable(); });
 }
 
 void Engine::deactivate(Component& c) {
   if (c.torn_down_ || !c.woken_) return;
-  if (c.enabled_) guarded(c, "onDisable", [&] { c.onDisable(); });
+  if (c.enabled_) guardedCall(c, "onDisable", [&] { c.onDisable(); });
   // Routines belong to an active object: hiding it ends them (delayed calls stay).
   if (!c.owner_->activeInHierarchy()) stopAll(c);
 }
@@ -244,8 +232,8 @@ void Engine::teardown(Component& c) {
   if (c.torn_down_) return;
   const bool wasEnabled = c.woken_ && c.enabled_ && c.owner_->activeInHierarchy();
   c.torn_down_ = true;
-  if (wasEnabled) guarded(c, "onDisable", [&] { c.onDisable(); });
-  if (c.woken_) guarded(c, "onDestroy", [&] { c.onDestroy(); });
+  if (wasEnabled) guardedCall(c, "onDisable", [&] { c.onDisable(); });
+  if (c.woken_) guardedCall(c, "onDestroy", [&] { c.onDestroy(); });
   dropScheduled(c);
   c.markDestroyed();
   needsSweep_ = true;
@@ -323,7 +311,7 @@ void Engine::runDelayedCalls() {
     Component* owner = call.ownerRef.get();
     if (!owner) continue;
     if (const MethodTable::Method* m = owner->methods().find(call.method))
-      guarded(*owner, call.method.c_str(), [&] { m->call(*owner, nullptr); });
+      guardedCall(*owner, call.method.c_str(), [&] { m->call(*owner, nullptr); });
   }
 }
 

@@ -123,17 +123,6 @@ btVector3 factorFor(AxisMask frozen) {
           hasAxis(frozen, AxisMask::Z) ? 0.0f : 1.0f};
 }
 
-template <class F>
-void guardedCallback(Component& c, const char* what, F&& f) {
-  try {
-    f();
-  } catch (const std::exception& ex) {
-    log(c.typeName() + "." + what + " on \"" + c.name() + "\" failed: " + ex.what());
-  } catch (...) {
-    log(c.typeName() + "." + what + " on \"" + c.name() + "\" failed");
-  }
-}
-
 }  // namespace
 
 ColliderSlot::ColliderSlot() = default;
@@ -771,7 +760,7 @@ void WorldImpl::deliver(Collider& self, Collider& other, bool enter) {
       Collider* o = otherRef.get();
       if (!o) return;
       if (!c || !c->isActiveAndEnabled()) continue;
-      guardedCallback(*c, what, [&] {
+      guardedCall(*c, what, [&] {
         if (enter)
           c->onTriggerEnter(*o);
         else
