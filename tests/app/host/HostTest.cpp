@@ -1,0 +1,108 @@
+// The hosts' command line and scripts, and scripted headless runs end to end.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/Host.h"
+#include "app/HostOptions.h"
+#include "app/Script.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Paths.h"
+#include "engine/platform/Settings.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct HostTest : ::testing::Test {
+  HostTest() {
+    engine::Log::setEcho(false);
+    engine::Log::clear();
+    dir = fs::temp_directory_path() / ("shardshot-host-" + std::to_string(::getpid()) + "-" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    if (const char* src = std::getenv("SHARDSHOT_SOURCE_DIR")) source = src;
+  }
+  ~HostTest() override {
+    engine::Paths::setDataDir("");
+    fs::remove_all(dir);
+  }
+  int run(const std::string& scriptText, std::vector<std::string> extra = {}) {
+    const std::string script = (dir / "run.script").string();
+    std::ofstream(script) << scriptText;
+    std::vector<std::string> args{"--headless", "--data-dir", (dir / "data").string(), "--script", script};
+    args.insert(args.end(), extra.begin(), extra.end());
+    std::string error;
+    bool help = false;
+    auto options = app::parseOptions(args, error, help);
+    EXPECT_TRUE(options) << error;
+    return options ? app::runHeadless(*options) : -1;
+  }
+  fs::path dir;
+  std::string source = ".";
+};
+
+TEST(HostOptionsTest, BadOptionsAreRefusedWithAMessage) {
+  const std::vector<std::vector<std::string>> bad = {
+      {"--nope"}, {"--seed"}, {"--seed", "-1"}, {"--run-for", "x"}, {"--step", "0"}, {"--size", "12x"}};
+  for (const auto& args : bad) {
+    std::string error;
+    bool help = false;
+    EXPECT_FALSE(app::parseOptions(args, error, help)) << args[0];
+    EXPECT_FALSE(error.empty());
+  }
+  std::string error;
+  bool help = false;
+  const auto o = app::parseOptions({"--headless", "--seed", "7", "--step", "0.05", "--size", "800x600"}, error, help);
+  ASSERT_TRUE(o);
+  EXPECT_TRUE(o->headless);
+  EXPECT_EQ(*o->seed, 7u);
+  EXPECT_DOUBLE_EQ(o->step, 0.05);
+  EXPECT_EQ(o->width, 800);
+}
+
+TEST(ScriptTest, WordsAndUnknownCommands) {
+  EXPECT_EQ(app::splitWords("expect \"a \\\"b\\\" c\" within 2 # note"),
+            (std::vector<std::string>{"expect", "a \"b\" c", "within", "2"}));
+  app::addScriptCommands();
+  std::string error;
+  EXPECT_FALSE(app::ScriptRunner::fromText("wait 1\nfly away\n", error));
+  EXPECT_EQ(error, "line 2: unknown command \"fly\"");
+}
+
+TEST_F(HostTest, ExpectationsPassOrFailTheRun) {
+  EXPECT_EQ(run("scene MainMenu_LS6\nwait 0.2\nset Coins 42\nprint Coins\nquit\n"), 0);
+  EXPECT_EQ(engine::SettingsStore((dir / "data" / "settings.json").string()).getInt("Coins"), 42);  // saved at exit
+  EXPECT_EQ(run("expect \"no such line\" within 0.5\n"), 1);
+  EXPECT_EQ(run("press NoSuchButton\n"), 1);
+  EXPECT_EQ(run("set Coins many\n"), 1);
+}
+
+TEST_F(HostTest, ScriptWaitsRunOnTheHostsFixedStep) {
+  // 0.5 s at a 0.1 s step is five frames, whatever the machine's speed.
+  EXPECT_EQ(run("wait 0.5\ntree " + (dir / "tree.json").string() + "\n", {"--step", "0.1"}), 0);
+  std::ifstream in(dir / "tree.json");
+  const std::string tree((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_NE(tree.find("\"scene\""), std::string::npos);
+}
+
+TEST_F(HostTest, ShippedScriptsRun) {
+  for (const char* name : {"demo.script", "level-timeout.script"}) {
+    SCOPED_TRACE(name);
+    std::ifstream in(source + "/scripts/" + name);
+    ASSERT_TRUE(in) << "run ctest from the build tree";
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    const std::string tree = "/tmp/shardshot-level-tree.json";
+    const auto at = text.find(tree);
+    if (at != std::string::npos) text.replace(at, tree.size(), (dir / "level-tree.json").string());
+    EXPECT_EQ(run(text, name == std::string("demo.script") ? std::vector<std::string>{"--demo"}
+                                                            : std::vector<std::string>{}),
+              0);
+  }
+}
+
+}  // namespace
