@@ -4,6 +4,8 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/platform/Settings.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Mesh.h"
@@ -20,8 +22,12 @@
 #include "game/scenes/LevelData.h"
 #include "game/scenes/LevelLayouts.h"
 #include "game/scenes/PlaceholderBystander.h"
-#include "game/scenes/PlaceholderGun.h"
+#include "game/menus/OnEnableDisable.h"
 #include "game/scenes/SceneWidgets.h"
+#include "game/shooting/AS_BulletHiter.h"
+#include "game/shooting/Gun.h"
+#include "game/shooting/SniperRig.h"
+#include "game/shooting/SniperTriggerOnTouch.h"
 
 namespace {
 
@@ -105,29 +111,24 @@ void buildGamePlayScene(engine::Scene&) {
     objectives->AllObjectives.push_back(std::move(lv));
   }
 
-  // [SECTION] Player rig: the rig is placed per level; "Player" under it carries the view.
-  GameObject* rig = GameObject::create("PlayerRig");
-  rig->setTag("Player");
-  GameObject* player = GameObject::create("Player", &rig->transform());
-  player->addComponent<engine::AudioSource>()->loop = true;
-  auto* gun = player->addComponent<PlaceholderGun>();
-  GameObject* view = GameObject::create("ViewCamera", &player->transform());
-  view->setTag("MainCamera");
-  auto* camera = view->addComponent<engine::Camera>();
-  camera->fieldOfView = 60;
-  camera->farClip = 1500;
-  view->addComponent<engine::AudioSource>();
-  view->addComponent<engine::AudioListener>();
-  dialogs->Gun22 = engine::Material::makeLit(Color{0.22f, 0.22f, 0.24f, 1}, "Gun22");
+  // [SECTION] Player rig: the sniper rig is placed per level; "Player" under it carries the view.
+  // Its on-screen controls go first under the canvas, so every panel lies above them.
+  GameObject* canvas = widgets::canvas("Canvas");
+  SniperRigOptions rigOptions;
+  rigOptions.canvas = canvas;
+  SniperRig parts;
+  buildSniperRig(rigOptions, &parts);
+  GameObject* rig = parts.root;
+  Gun* gun = parts.gun;
+  engine::Camera* camera = parts.viewCamera;
+  camera->gameObject().addComponent<engine::AudioSource>();
+  // The weapon finish bought in the shop tints the rifle's metal.
+  if (engine::Transform* receiver = gun->transform().find("Model/Receiver"))
+    if (auto* r = receiver->gameObject().getComponent<engine::MeshRenderer>()) dialogs->Gun22 = r->material;
+  if (!dialogs->Gun22) dialogs->Gun22 = engine::Material::makeLit(Color{0.22f, 0.22f, 0.24f, 1}, "Gun22");
   dialogs->Gun1 = engine::Texture::solid(Color{0.76f, 0.66f, 0.46f, 1});
   dialogs->Gun2 = engine::Texture::solid(Color{0.3f, 0.42f, 0.24f, 1});
   dialogs->Gun3 = engine::Texture::solid(Color{0.85f, 0.68f, 0.2f, 1});
-  GameObject* gunModel = GameObject::create("GunModel", &view->transform());
-  gunModel->transform().setLocalPosition(vec3(0.3f, -0.3f, 0.85f));
-  gunModel->addComponent<engine::MeshRenderer>(engine::Mesh::box(vec3(0.045f, 0.07f, 0.8f)), dialogs->Gun22);
-  GameObject* scope = GameObject::create("GunScope", &gunModel->transform());
-  scope->transform().setLocalPosition(vec3(0, 0.065f, 0.05f));
-  scope->addComponent<engine::MeshRenderer>(engine::Mesh::box(vec3(0.035f, 0.035f, 0.26f)), dialogs->Gun22);
 
   // [SECTION] Bystander
   GameObject* girl = GameObject::create("Girl");
@@ -141,15 +142,25 @@ void buildGamePlayScene(engine::Scene&) {
   head->addComponent<engine::MeshRenderer>(engine::Mesh::sphere(0.14f),
                                            engine::Material::makeLit(Color{0.93f, 0.78f, 0.65f, 1}, "Skin"));
   GameObject::create("GirlData", &girl->transform())->addComponent<engine::AudioSource>();
+  // A bullet kills her only when her collider moves with a body; kinematic, she walks by her transform.
+  auto* girlShape = girl->addComponent<engine::CapsuleCollider>();
+  girlShape->setCenter(vec3(0, 0.95f, 0));
+  girlShape->setRadius(0.28f);
+  girlShape->setHeight(1.95f);
+  auto* girlBody = girl->addComponent<engine::Rigidbody>();
+  girlBody->setKinematic(true);
+  girlBody->setUseGravity(false);
   auto* bystander = girl->addComponent<PlaceholderBystander>();
+  bystander->deathCry = engine::AudioClip::tone(520, 0.5f, 0.35f, "girl_cry");
 
-  // [SECTION] Hooks into the weapon side (stand-ins until the weapon lands)
+  // [SECTION] Hooks into the weapon side
   ShootingHooks::clear();
   ShootingHooks::setClip = [](engine::Component& c, int clip) {
-    if (auto* g = dynamic_cast<PlaceholderGun*>(&c)) g->Clip = clip;
+    if (auto* g = dynamic_cast<Gun*>(&c)) g->Clip = clip;
   };
-  ShootingHooks::setDrawGui = [](bool on) { PlaceholderGun::drawGui = on; };
-  PlaceholderGun::drawGui = true;
+  ShootingHooks::setDrawGui = [](bool on) { Gun::drawGui = on; };
+  ShootingHooks::openImpactGate = [] { AS_BulletHiter::chek = true; };
+  Gun::drawGui = true;
 
   // [SECTION] Level content
   levels->Player = rig;
@@ -180,7 +191,6 @@ void buildGamePlayScene(engine::Scene&) {
   engine::Sky::setMaterial(levels->skybox.front());
 
   // [SECTION] HUD
-  GameObject* canvas = widgets::canvas("Canvas");
   GameObject* wind = GameObject::create("WindAudio", &canvas->transform());
   auto* windSource = wind->addComponent<engine::AudioSource>();
   ShootingHooks::playWindSound = [source = Ref<engine::AudioSource>(windSource)] {
@@ -223,8 +233,9 @@ void buildGamePlayScene(engine::Scene&) {
   setShown(&hint->gameObject(), false);
   dialogs->RccCanvas = hud;
 
-  GameObject* mobile = widgets::group(canvas, "MobileControls");
-  dialogs->mobileControls = mobile;
+  // The rig's controls (drag zone, scope slider, bullet counter) go while a panel covers the view.
+  dialogs->mobileControls = parts.controls;
+  dialogs->GameControls = parts.controls;
 
   engine::Button* pause = widgets::button(canvas, "PauseBtn", "II", kTopLeft, vec2(80, 56), vec2(60, -40));
   pause->onClick.add(Ref<engine::Component>(controller), "OnTapPause");
@@ -261,9 +272,12 @@ void buildGamePlayScene(engine::Scene&) {
   GameObject* pausedRoot = nullptr;
   GameObject* pausedBox = panel(canvas, "PausedPanel", "Paused", pausedRoot);
   panelButton(pausedBox, "ResumeBtn", "Resume", 0)->onClick.add(Ref<engine::Component>(controller), "OnTapResume");
-  // Without GameControls the dialogs leave the pause panel up: the resume control closes it.
+  // The dialogs hide the controls with the pause panel but never show them again: resuming does.
   pausedBox->transform().find("ResumeBtn")->gameObject().getComponent<engine::Button>()->onClick.add(
-      [p = Ref<GameObject>(pausedRoot)] { setShown(p.get(), false); });
+      [p = Ref<GameObject>(pausedRoot), c = Ref<GameObject>(parts.controls)] {
+        setShown(p.get(), false);
+        setShown(c.get(), true);
+      });
   panelButton(pausedBox, "RestartBtn", "Restart", 1)->onClick.add(Ref<engine::Component>(controller), "OnTapRestart");
   panelButton(pausedBox, "MainMenuBtn", "Main menu", 2)->onClick.add(Ref<engine::Component>(controller), "OnTapMain");
   dialogs->pausedPanel = pausedRoot;
@@ -292,7 +306,12 @@ void buildGamePlayScene(engine::Scene&) {
   controller->CAdd = commercialRoot;
   controller->obj1 = rig;
 
-  for (GameObject* p : {pausedRoot, successRoot, failedRoot, commercialRoot}) setShown(p, false);
+  // Panels over the view take touch shooting away while they are up, and give it back a
+  // moment after they close, so the press that closes one does not also fire.
+  for (GameObject* p : {pausedRoot, successRoot, failedRoot, commercialRoot}) {
+    p->addComponent<OnEnableDisable>()->sniperShootOnTouch = parts.trigger;
+    setShown(p, false);
+  }
 
   // The fade between objectives covers everything, and never takes presses.
   engine::Image* fade = widgets::fullImage(canvas, "FadeImage", Color{0, 0, 0, 0});

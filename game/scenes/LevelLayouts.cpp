@@ -1,18 +1,27 @@
 #include "game/scenes/LevelLayouts.h"
 
+#include "engine/audio/AudioSource.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "game/gameplay/ObjectiveHandler.h"
+#include "game/scenes/PlaceholderArchery.h"
 #include "game/scenes/PlaceholderBystander.h"
 #include "game/scenes/PlaceholderMover.h"
 #include "game/scenes/PlaceholderTarget.h"
 #include "game/scenes/SceneWidgets.h"
+#include "game/shooting/Hit_Normal.h"
 
 namespace {
 
 using engine::Color;
 using engine::GameObject;
 using engine::vec3;
+
+constexpr float kBottleHeight = 0.34f;
+constexpr float kBottleRadius = 0.05f;
 
 Color glassColor(const std::string& glass) {
   if (glass == "brown") return {0.45f, 0.24f, 0.08f, 0.7f};
@@ -30,13 +39,54 @@ void addMover(GameObject& go, const std::optional<MoveData>& move) {
   m->radius = move->radius;
 }
 
+// Glass shards flying out of a broken target: spinning triangles in the glass's colour.
+engine::ParticleSystem* shards(GameObject& target, vec3 at, Color color, int count, float speed) {
+  GameObject* go = GameObject::create("Shards", &target.transform());
+  go->transform().setLocalPosition(at);
+  go->transform().setLocalEulerAngles(vec3(-90, 0, 0));  // the cone opens upwards
+  auto* ps = go->addComponent<engine::ParticleSystem>();
+  ps->look = engine::ParticleLook::Shard;
+  ps->looping = false;
+  ps->playOnStart = false;
+  ps->emissionRate = static_cast<float>(count);
+  ps->startLifetime = 1.4f;
+  ps->startSpeed = speed;
+  ps->startSize = 0.05f;
+  ps->spreadAngle = 75;
+  ps->gravity = 1;
+  ps->variation = 0.5f;
+  ps->startColor = Color{color.r, color.g, color.b, 0.95f};
+  ps->endColor = Color{color.r, color.g, color.b, 0};
+  return ps;
+}
+
+// What lets a bullet break a target: a collider on the target's own object, the bottle hit
+// handler (it calls the target's ApplyDamage), a source for the break sound and the shards.
+void makeBreakable(GameObject& go, PlaceholderTarget::Kind kind, vec3 colliderSize, vec3 colliderCentre,
+                   engine::ParticleSystem* burst) {
+  auto* box = go.addComponent<engine::BoxCollider>();
+  box->setSize(colliderSize);
+  box->setCenter(colliderCentre);
+  go.addComponent<Hit_Normal>();
+  auto* source = go.addComponent<engine::AudioSource>();
+  source->volume = 0.9f;
+  auto* target = go.addComponent<PlaceholderTarget>();
+  target->kind = kind;
+  target->breakParticles = burst;
+  target->breakSound = engine::AudioClip::glassBreak(static_cast<std::uint32_t>(go.name().size() * 7919u + 1),
+                                                     "glass_break");
+}
+
 GameObject* bottle(GameObject& root, const TargetData& t) {
   GameObject* go = GameObject::create(t.name, &root.transform());
   go->setTag("BreakableGlass");
   go->transform().setLocalPosition(t.position);
-  auto mat = engine::Material::makeGlass(glassColor(t.glass), "Glass_" + t.glass);
+  const Color glass = glassColor(t.glass);
+  auto mat = engine::Material::makeGlass(glass, "Glass_" + t.glass);
   mat->specular = 0.8f;
-  go->addComponent<engine::MeshRenderer>(engine::Mesh::bottle(0.34f, 0.05f), mat);
+  go->addComponent<engine::MeshRenderer>(engine::Mesh::bottle(kBottleHeight, kBottleRadius), mat);
+  makeBreakable(*go, PlaceholderTarget::Kind::Bottle, vec3(2 * kBottleRadius + 0.01f, kBottleHeight, 2 * kBottleRadius + 0.01f),
+                vec3(0, kBottleHeight * 0.5f, 0), shards(*go, vec3(0, kBottleHeight * 0.45f, 0), glass, 60, 3.5f));
   return go;
 }
 
@@ -47,6 +97,14 @@ GameObject* archeryFace(GameObject& root, const TargetData& t) {
                                          engine::Material::makeLit(Color::white(), "ArcheryFace"));
   GameObject* edge = GameObject::create("archeryTargetEdge", &go->transform());
   edge->transform().setLocalPosition(vec3(0));
+  // The bullet scores a face only through a body; a kinematic one stays where it stands.
+  auto* box = go->addComponent<engine::BoxCollider>();
+  box->setSize(vec3(5.6f, 5.6f, 0.15f));
+  box->setCenter(vec3(0, 0, 0.075f));
+  auto* body = go->addComponent<engine::Rigidbody>();
+  body->setKinematic(true);
+  body->setUseGravity(false);
+  go->addComponent<PlaceholderArchery>();
   return go;
 }
 
@@ -59,6 +117,8 @@ GameObject* aircraft(GameObject& root, const TargetData& t) {
   widgets::box(go, "Wings", vec3(8, 0.15f, 1.6f), vec3(0, 0, 0.4f), Color{0.7f, 0.2f, 0.18f, 1});
   widgets::box(go, "Tail", vec3(2.6f, 0.12f, 0.9f), vec3(0, 0.2f, -2.6f), body);
   widgets::box(go, "Fin", vec3(0.12f, 1.2f, 0.9f), vec3(0, 0.7f, -2.6f), Color{0.7f, 0.2f, 0.18f, 1});
+  makeBreakable(*go, PlaceholderTarget::Kind::Aircraft, vec3(8, 1.2f, 6), vec3(0, 0.1f, 0),
+                shards(*go, vec3(0), Color{0.6f, 0.6f, 0.62f, 1}, 90, 8));
   return go;
 }
 
@@ -109,18 +169,7 @@ engine::TemplateRef makeLayoutTemplate(const LevelEntry& level, const std::vecto
     for (std::size_t i = 0; i < data.props.size(); ++i) prop(root, data.props[i], static_cast<int>(i) + 1);
     std::vector<std::pair<std::string, GameObject*>> made;
     for (const TargetData& t : data.targets) {
-      GameObject* go = nullptr;
-      auto kind = PlaceholderTarget::Kind::Bottle;
-      if (t.kind == "archery") {
-        go = archeryFace(root, t);
-        kind = PlaceholderTarget::Kind::Archery;
-      } else if (t.kind == "aircraft") {
-        go = aircraft(root, t);
-        kind = PlaceholderTarget::Kind::Aircraft;
-      } else {
-        go = bottle(root, t);
-      }
-      go->addComponent<PlaceholderTarget>()->kind = kind;
+      GameObject* go = t.kind == "archery" ? archeryFace(root, t) : t.kind == "aircraft" ? aircraft(root, t) : bottle(root, t);
       addMover(*go, t.move);
       made.emplace_back(t.name, go);
     }

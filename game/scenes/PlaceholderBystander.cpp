@@ -1,5 +1,6 @@
 #include "game/scenes/PlaceholderBystander.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "game/gameplay/GameManager_LS6.h"
@@ -9,6 +10,7 @@ void PlaceholderBystander::Hit() {
   dead = true;
   transform().setLocalEulerAngles(engine::vec3(-80, transform().localEulerAngles().y, 0));
   engine::log("PlaceholderBystander: hit");
+  if (auto* source = gameObject().getComponentInChildren<engine::AudioSource>(); source && deathCry) source->playOneShot(deathCry);
   if (GameManager_LS6::instance) GameManager_LS6::instance->OnFailAfter(2.0f);
 }
 

@@ -1,27 +1,30 @@
 #pragma once
-// A stand-in target until the real bottle, archery and enemy classes land: it reports
-// itself to the level objectives when hit. A bottle or aircraft breaks (hides) and counts
-// once; an archery face counts every hit towards the level's archery goal. It answers the
-// bullet's "ApplyDamage" message and the archery call "AddScoreOnHit" by name.
+// A stand-in bottle or aircraft until the real target classes land. The bullet reaches it
+// through its hit handler (Hit_Normal) or the damage message "ApplyDamage": on the first hit
+// it breaks: the model and its colliders vanish, a burst of glass shards flies, the glass
+// breaks audibly, and the level objectives are told one target is done.
 
-#include "engine/core/Component.h"
+#include "engine/audio/AudioClip.h"
+#include "game/shooting/BulletReceivers.h"
 
-class PlaceholderTarget : public engine::Component {
+namespace engine {
+class ParticleSystem;
+}
+
+class PlaceholderTarget : public BottleHitReceiver {
  public:
-  enum class Kind { Bottle, Archery, Aircraft };
+  enum class Kind { Bottle, Aircraft };
 
   Kind kind = Kind::Bottle;
-  /// A bottle or aircraft that has been hit.
+  /// The target has been hit and broken.
   bool broken = false;
-  /// Hits taken by an archery face.
-  int hitCount = 0;
+  /// Burst emitted when it breaks (emission rate particles at once); optional.
+  engine::Ref<engine::ParticleSystem> breakParticles;
+  /// Played once when it breaks, from the target's own audio source; optional.
+  engine::AudioClipRef breakSound;
 
-  /// A shot landed on the target `dist` units from its centre.
-  void Hit(float dist = 0);
-  /// The bullet's damage message.
-  void ApplyDamage(float damage);
-  /// An archery hit `dist` units from the bull's-eye.
-  void AddScoreOnHit(float dist);
+  /// Breaks the target on its first damage, whatever the amount; later damage does nothing.
+  void ApplyDamage(float damage) override;
 
   const engine::MethodTable& methods() const override;
   std::string typeName() const override { return "PlaceholderTarget"; }

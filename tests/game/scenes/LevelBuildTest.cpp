@@ -194,8 +194,10 @@ TEST_F(SceneTest, TheChosenWeaponFinishGoesOnTheGun) {
     GameDialogs_LS6& d = *GameDialogs_LS6::instance;
     const engine::TextureRef want = finish == 1 ? d.Gun1 : finish == 2 ? d.Gun2 : finish == 3 ? d.Gun3 : nullptr;
     EXPECT_EQ(d.Gun22->mainTexture, want);
-    auto* model = engine::GameObject::find("GunModel")->getComponent<engine::MeshRenderer>();
-    EXPECT_EQ(model->material, d.Gun22) << "the gun model draws with the finished material";
+    engine::Transform* receiver = gun().transform().find("Model/Receiver");
+    ASSERT_NE(receiver, nullptr);
+    auto* model = receiver->gameObject().getComponent<engine::MeshRenderer>();
+    EXPECT_EQ(model->material, d.Gun22) << "the rifle draws with the finished material";
   }
   BUY_Vehicals::x = 0;
 }

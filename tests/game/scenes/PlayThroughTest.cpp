@@ -1,6 +1,10 @@
 // Every level can be won with its own bullets inside its time by shooting, and lost by
 // each of its failure paths; and the flow from start-up through the menus to the next level.
 
+#include <cstdio>
+
+#include "game/scenes/PlaceholderArchery.h"
+#include "game/scenes/PlaceholderBystander.h"
 #include "tests/game/scenes/SceneFixture.h"
 
 namespace scenetest {
@@ -19,44 +23,69 @@ Aim aimsOf(int level) {
   Aim a;
   for (const AssociatedObject& o : ObjectiveHandler::instance->AllObjectives[level - 1].All[0].AsociatedObjects)
     a.kills.push_back(o.AObject.get());
-  for (PlaceholderTarget* t : engine::findObjectsOfType<PlaceholderTarget>())
-    if (t->kind == PlaceholderTarget::Kind::Archery) a.archery = &t->gameObject();
+  for (PlaceholderArchery* t : engine::findObjectsOfType<PlaceholderArchery>()) a.archery = &t->gameObject();
   return a;
 }
 
-TEST_F(SceneTest, EveryLevelIsWonWithItsBulletsInsideItsTime) {
+/// Where on a target the crosshair goes, and how wide it is around that point (metres).
+std::pair<engine::vec3, float> aimPointOf(GameObject& target) {
+  const PlaceholderTarget* t = target.getComponent<PlaceholderTarget>();
+  if (t && t->kind == PlaceholderTarget::Kind::Aircraft) return {engine::vec3(0), 0.45f};
+  if (t) return {engine::vec3(0, 0.15f, 0), 0.05f};
+  return {engine::vec3(0), 0.43f};  // an archery face: the bull's-eye
+}
+
+/// Shoots by input alone until the target breaks; returns the shots it took.
+int breakIt(SceneTest& test, GameObject& target) {
+  const auto [lift, radius] = aimPointOf(target);
+  int shots = 0;
+  for (int attempt = 0; attempt < 3 && !target.getComponent<PlaceholderTarget>()->broken; ++attempt)
+    if (test.shootAt(target, lift, test.toleranceFor(target, radius))) ++shots;
+  return shots;
+}
+
+/// Presses Play and steps until the objectives have started.
+void play(SceneTest& test) {
+  ASSERT_TRUE(test.h->press("PlayButton"));
+  ASSERT_TRUE(test.h->stepUntil([] { return ObjectiveHandler::instance->Started; }, 10));
+}
+
+TEST_F(SceneTest, EveryLevelIsWonByInputAloneWithItsBulletsInsideItsTime) {
   for (int L = 1; L <= 50; ++L) {
     SCOPED_TRACE("level " + std::to_string(L));
     Settings::deleteAll();
     enterLevel(L);
     const int bullets = gun().Clip;
-    const double limit = static_cast<double>(TimeController::isTimeOver ? 0 : engine::findObjectOfType<TimeController>()->timeToCompleteLevel);
-    ASSERT_TRUE(h->press("PlayButton"));
+    const double limit = engine::findObjectOfType<TimeController>()->timeToCompleteLevel;
     const double start = engine::Time::time();
-    ASSERT_TRUE(h->stepUntil([] { return ObjectiveHandler::instance->Started; }, 10));
+    play(*this);
     const Aim aim = aimsOf(L);
     ASSERT_EQ(static_cast<int>(aim.kills.size()), ObjectiveHandler::instance->Enemies);
     const int goal = ModeWiseLvlSelection::currentMode == 8 ? levels().hitArcherTargetLvlWise[L - 1] : 0;
     if (goal > 0) {
       ASSERT_NE(aim.archery, nullptr);
     }
-    // One shot a second: the archery goal first, then the bottles, as a careful player would.
-    for (int i = 0; i < goal; ++i) {
-      h->stepSeconds(1);
-      shootAt(*aim.archery, engine::vec3(0));
+    // The archery goal first, then the bottles, as a careful player would.
+    int shots = 0;
+    while (levels().countArcherTargetHit < goal && shots < bullets) {
+      const auto [lift, radius] = aimPointOf(*aim.archery);
+      if (shootAt(*aim.archery, lift, toleranceFor(*aim.archery, radius))) ++shots;
     }
+    EXPECT_EQ(levels().countArcherTargetHit, goal);
     for (GameObject* target : aim.kills) {
-      h->stepSeconds(1);
-      shootAt(*target);
+      if (shown("FailedPanel")) break;
+      shots += breakIt(*this, *target);
       EXPECT_TRUE(target->getComponent<PlaceholderTarget>()->broken) << target->name();
     }
     const double used = engine::Time::time() - start;
     ASSERT_TRUE(h->stepUntil([this] { return shown("SuccessPanel"); }, 2));
     EXPECT_FALSE(shown("FailedPanel"));
-    EXPECT_EQ(gun().Clip, bullets - goal - static_cast<int>(aim.kills.size()));
-    EXPECT_GE(gun().Clip, 0);
+    EXPECT_FALSE(levels().GirlObject->getComponent<PlaceholderBystander>()->dead);
+    EXPECT_LE(shots, bullets);
     EXPECT_LT(used, limit);
     EXPECT_EQ(Settings::getInt("coinscore"), 200);
+    std::printf("level %d: %d/%d targets, %d/%d shots, %.1f/%.0f s\n", L, static_cast<int>(aim.kills.size()) + goal,
+                static_cast<int>(aim.kills.size()) + goal, shots, bullets, used, limit);
   }
 }
 
@@ -74,28 +103,49 @@ TEST_F(SceneTest, ALevelIsLostWhenTimeRunsOut) {
 
 TEST_F(SceneTest, ALevelIsLostWhenTheBulletsRunOutWithTargetsLeft) {
   enterLevel(2);
-  ASSERT_TRUE(h->press("PlayButton"));
-  ASSERT_TRUE(h->stepUntil([] { return ObjectiveHandler::instance->Started; }, 10));
+  play(*this);
   const int bullets = gun().Clip;
+  // Every shot into the empty sky above the range: a miss each time.
+  GameObject* sky = GameObject::create("SkyPoint");
+  sky->transform().setPosition(look().FPSCamera->transform().position() + engine::vec3(0, 60, 100));
   for (int i = 0; i < bullets; ++i) {
-    EXPECT_FALSE(shown("FailedPanel"));
-    gun().fireAt(engine::vec2(5, 5));  // into the ground at the corner: a miss
-    h->step(1);
+    EXPECT_FALSE(shown("FailedPanel")) << "shot " << i;
+    ASSERT_TRUE(shootAt(*sky, engine::vec3(0), 1.0f)) << "shot " << i;
   }
-  EXPECT_TRUE(shown("FailedPanel"));
-  EXPECT_FALSE(gun().fireAt(engine::vec2(640, 360)));
+  ASSERT_TRUE(h->stepUntil([this] { return shown("FailedPanel"); }, 3));
+  EXPECT_EQ(gun().Clip, 0);
+  EXPECT_EQ(ObjectiveHandler::instance->Enemies, 5);
 }
 
 TEST_F(SceneTest, HittingTheBystanderFailsTheLevelTwoSecondsLater) {
   enterLevel(1);
-  ASSERT_TRUE(h->press("PlayButton"));
-  h->stepSeconds(3);
+  play(*this);
   GameObject* girl = levels().GirlObject.get();
-  shootAt(*girl, engine::vec3(0, 0.9f, 0));
-  h->stepSeconds(1.9);
+  ASSERT_TRUE(shootAt(*girl, engine::vec3(0, 1.1f, 0), 0.2f));
+  ASSERT_TRUE(h->stepUntil([girl] { return girl->getComponent<PlaceholderBystander>()->dead; }, 0.5));
+  h->stepSeconds(1.8);
   EXPECT_FALSE(shown("FailedPanel"));
-  h->stepSeconds(0.2);
+  h->stepSeconds(0.3);
   EXPECT_TRUE(shown("FailedPanel"));
+}
+
+TEST_F(SceneTest, ATapNeitherRaisesTheScopeNorFiresAndPanelsTakeTouchShootingAway) {
+  enterLevel(1);
+  play(*this);
+  h->tap(640, 360);
+  h->step(5);
+  EXPECT_FALSE(Gun::Zooming);
+  EXPECT_EQ(gun().AmmoIn, 1);
+  ASSERT_TRUE(h->press("PauseBtn"));
+  h->step();
+  EXPECT_FALSE(trigger().ShootingUsingTouch);
+  EXPECT_FALSE(shown("SniperControls"));
+  ASSERT_TRUE(h->press("ResumeBtn"));
+  h->step();
+  EXPECT_TRUE(shown("SniperControls")) << "resuming brings the drag zone and the scope slider back";
+  EXPECT_FALSE(trigger().ShootingUsingTouch) << "not at once: the press that closed the panel must not fire";
+  h->stepSeconds(1.6);
+  EXPECT_TRUE(trigger().ShootingUsingTouch);
 }
 
 TEST_F(SceneTest, TheFlowRunsFromStartUpToTheNextLevelAndBackToTheMenu) {
@@ -134,10 +184,8 @@ TEST_F(SceneTest, TheFlowRunsFromStartUpToTheNextLevelAndBackToTheMenu) {
 
   // Win level 1, then Next.
   ASSERT_TRUE(h->stepUntil([] { return ObjectiveHandler::instance->Started; }, 10));
-  for (GameObject* t : aimsOf(1).kills) {
-    h->stepSeconds(0.5);
-    shootAt(*t);
-  }
+  h->stepSeconds(1.6);  // touch shooting comes back after the pause panel closed
+  for (GameObject* t : aimsOf(1).kills) breakIt(*this, *t);
   ASSERT_TRUE(h->stepUntil([this] { return shown("SuccessPanel"); }, 2));
   EXPECT_EQ(Settings::getInt("mode1_currentLvl"), 2);
   EXPECT_EQ(engine::findObjectOfType<GameDialogs_LS6>()->Coins->text, "200");
