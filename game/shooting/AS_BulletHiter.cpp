@@ -1,10 +1,13 @@
 #include "game/shooting/AS_BulletHiter.h"
 
+#include <glm/geometric.hpp>
+
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Physics.h"
 #include "game/shooting/AS_Bullet.h"
+#include "game/shooting/BulletReceivers.h"
 
 bool AS_BulletHiter::chek = true;
 
@@ -60,3 +63,13 @@ const engine::MethodTable& AS_BulletHiter::baseMethods() {
 }
 
 const engine::MethodTable& AS_BulletHiter::methods() const { return baseMethods(); }
+
+void AS_BulletHiter::damageEnemy(EnemyHitReceiver* enemy, float mult, int suffix, const engine::RaycastHit& hit,
+                                 AS_Bullet& bullet) {
+  if (enemy)
+    enemy->ApplyDamage(static_cast<int>(mult * static_cast<float>(bullet.Damage)),
+                       bullet.transform().forward() * static_cast<float>(bullet.HitForce),
+                       glm::distance(bullet.pointShoot, hit.point), suffix);
+  AddAudio(hit.point);
+  AS_BulletHiter::OnHit(hit, bullet);
+}

@@ -16,6 +16,8 @@ struct RaycastHit;
 }
 class AS_Bullet;
 
+class EnemyHitReceiver;
+
 class AS_BulletHiter : public engine::Component {
  public:
   /// Impact effect the bullet spawns on this object, optional.
@@ -46,4 +48,8 @@ class AS_BulletHiter : public engine::Component {
 
  protected:
   static const engine::MethodTable& baseMethods();
+  /// What an enemy's body-part handler does on a hit: the bullet's damage × mult to the
+  /// enemy's damage keeper (when there is one) with the part's suffix, the impact sound, then
+  /// the plain handling.
+  void damageEnemy(EnemyHitReceiver* enemy, float mult, int suffix, const engine::RaycastHit& hit, AS_Bullet& bullet);
 };

@@ -1,18 +1,11 @@
 #include "game/shooting/Hit_Head.h"
 
-#include <glm/geometric.hpp>
-
 #include "engine/physics/Physics.h"
 #include "game/shooting/AS_Bullet.h"
 #include "game/shooting/BulletReceivers.h"
 
 void Hit_Head::OnHit(const engine::RaycastHit& hit, AS_Bullet& bullet) {
-  if (EnemyHitReceiver* enemy = damageManage.get())
-    enemy->ApplyDamage(static_cast<int>(DamageMult * static_cast<float>(bullet.Damage)),
-                       bullet.transform().forward() * static_cast<float>(bullet.HitForce),
-                       glm::distance(bullet.pointShoot, hit.point), Suffix);
-  AddAudio(hit.point);
-  AS_BulletHiter::OnHit(hit, bullet);
+  damageEnemy(damageManage.get(), DamageMult, Suffix, hit, bullet);
 }
 
 const engine::MethodTable& Hit_Head::methods() const {
