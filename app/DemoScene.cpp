@@ -57,7 +57,7 @@ TextureRef woodTexture() {
     for (int x = 0; x < 64; ++x) {
       const float grain = 0.5f + 0.5f * std::sin(static_cast<float>(x) * 0.9f + 3.0f * hashNoise(x / 8, y / 16, 4));
       const bool seam = (y % 16) == 0;
-      const float v = seam ? 0.45f : 0.82f + 0.18f * grain * (0.7f + 0.3f * hashNoise(x, y, 5));
+      const float v = seam ? 0.55f : 0.86f + 0.1f * grain * (0.7f + 0.3f * hashNoise(x, y, 5));
       t->setPixel(x, y, {v, v, v, 1});
     }
   return t;
@@ -296,7 +296,7 @@ void buildDemoScene(Scene&) {
   // A sighting line towards the target.
   GameObject* laser = GameObject::create("SightLine");
   auto* line = laser->addComponent<LineRenderer>();
-  line->positions = {{0.6f, 1.2f, -2}, {2.8f, 1.6f, 6.05f}};
+  line->positions = {{1.3f, 1.25f, 1.2f}, {2.8f, 1.6f, 6.05f}};
   line->startWidth = 0.01f;
   line->endWidth = 0.03f;
   line->startColor = {1, 0.15f, 0.1f, 0.0f};

@@ -42,7 +42,6 @@ int runWindowed(const HostOptions& o) {
   auto window = WindowSession::open(config, error);
   if (!window) {
     std::cerr << "shardshot: " << error << "\n";
-    engine::log("Window: " + error);
     return 3;
   }
   int status = 0;

@@ -109,6 +109,8 @@ std::unique_ptr<WindowSession> WindowSession::open(const WindowConfig& c, std::s
     return nullptr;
   }
   s->fullscreen_ = c.fullscreen;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  s->offscreen_ = driver && std::string_view(driver) == "offscreen";
   s->sdl_->context = SDL_GL_CreateContext(s->sdl_->window);
   if (!s->sdl_->context) {
     error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
@@ -151,7 +153,12 @@ void WindowSession::toggleFullscreen() {
   SDL_SetWindowFullscreen(sdl_->window, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
-void WindowSession::present() { SDL_GL_SwapWindow(sdl_->window); }
+void WindowSession::present() {
+  SDL_GL_SwapWindow(sdl_->window);
+  // Without a display the swap returns at once and the software renderer would queue frame
+  // after frame; waiting here keeps one frame in flight, as a real swap does.
+  if (offscreen_) engine::finishGl();
+}
 
 bool WindowSession::pumpEvents(engine::Engine& engine) {
   engine::InputSystem& in = engine.system<engine::InputSystem>();

@@ -5,6 +5,8 @@
 #include <AL/alext.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <cmath>
 #include <unordered_map>
 #include <vector>
@@ -16,6 +18,19 @@ namespace {
 
 constexpr int kLoopbackRate = 44100;
 constexpr std::size_t kMaxVoices = 64;
+
+// Whether opening the default device can work at all: a sound card, or a sound server's
+// socket. Without either, asking OpenAL only fills stderr with the ALSA library's complaints.
+bool soundOutputLikely() {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (fs::exists("/dev/snd", ec)) return true;
+  if (std::getenv("PULSE_SERVER")) return true;
+  if (const char* run = std::getenv("XDG_RUNTIME_DIR"))
+    for (const char* sock : {"/pulse/native", "/pipewire-0"})
+      if (fs::exists(std::string(run) + sock, ec)) return true;
+  return false;
+}
 
 // Our world is left-handed (+Z forward); OpenAL's is right-handed: mirror Z on the way in.
 void alVec(ALuint src, ALenum what, vec3 v) { alSource3f(src, what, v.x, v.y, -v.z); }
@@ -32,7 +47,7 @@ class OpenAlBackend : public AudioBackend {
   }
 
   bool open(bool forceSilent) {
-    if (!forceSilent) device_ = alcOpenDevice(nullptr);
+    if (!forceSilent && soundOutputLikely()) device_ = alcOpenDevice(nullptr);
     if (device_) {
       context_ = alcCreateContext(device_, nullptr);
       if (context_ && alcMakeContextCurrent(context_)) {

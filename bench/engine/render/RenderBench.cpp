@@ -72,8 +72,7 @@ void buildField(engine::Scene&) {
     go->transform().setEulerAngles({0, static_cast<float>(i * 37 % 360), 0});
     const Color c{0.3f + 0.7f * static_cast<float>(gx) / 50, 0.4f, 0.3f + 0.7f * static_cast<float>(gz) / 40, 1};
     const bool glass = i % 10 == 3;
-    const int only = std::getenv("BENCH_ONLY") ? std::atoi(std::getenv("BENCH_ONLY")) : -1;
-    go->addComponent<MeshRenderer>(meshes[only >= 0 ? only : gShapeMix ? i % 4 : 0], glass ? Material::makeGlass({c.r, c.g, c.b, 0.5f}) : Material::makeLit(c));
+    go->addComponent<MeshRenderer>(meshes[gShapeMix ? i % 4 : 0], glass ? Material::makeGlass({c.r, c.g, c.b, 0.5f}) : Material::makeLit(c));
   }
   GameObject* canvasObj = GameObject::create("Canvas");
   canvasObj->addComponent<Canvas>();
@@ -120,7 +119,7 @@ void BM_Frame_2000LitShapesAndUi(benchmark::State& state) {
     window->detach(engine);
   }
 }
-BENCHMARK(BM_Frame_2000LitShapesAndUi)->ArgName("mixed")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+BENCHMARK(BM_Frame_2000LitShapesAndUi)->ArgName("mixed")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(300);
 
 void BM_Frame_Demo(benchmark::State& state) {
   useOffscreenDriver();
@@ -146,7 +145,7 @@ void BM_Frame_Demo(benchmark::State& state) {
     window->detach(engine);
   }
 }
-BENCHMARK(BM_Frame_Demo)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+BENCHMARK(BM_Frame_Demo)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(300);
 
 // From nothing (no window, no engine) to the demo scene's first frame presented.
 void BM_StartToFirstFrame(benchmark::State& state) {

@@ -30,8 +30,12 @@ constexpr int kMaxLights = 4;
 // [SECTION] Shaders
 
 // Meshes are drawn instanced: every instance brings its model matrix, normal matrix,
-// colour and emission, so renderers that share a mesh and texture cost one draw.
-const char* kMeshVs = R"(#version 330 core
+// colour and emission, so renderers that share a mesh and texture cost one draw. Diffuse
+// light is computed per vertex (the shapes are low-poly and the lights directional), which
+// keeps the per-pixel work small on software renderers; highlights stay per pixel. The
+// shaders are compiled in variants (TEX, SPEC, UNLIT, FOG, MORE_LIGHTS, EMISSIVE, TWO_SIDED)
+// rather than branching on uniforms, since software renderers pay for both sides of a branch.
+const char* kMeshVs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -47,93 +51,118 @@ layout(location = 11) in vec4 iColor;
 layout(location = 12) in vec3 iEmission;
 uniform mat4 uViewProj;
 uniform vec2 uUvScale;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec2 vUv;
-out vec4 vColor;
-out vec3 vEmission;
-void main() {
-  mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
-  vec4 w = model * vec4(aPos, 1.0);
-  vWorld = w.xyz;
-  vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
-  vUv = aUv * uUvScale;
-  vColor = aColor * iColor;
-  vEmission = iEmission;
-  gl_Position = uViewProj * w;
-}
-)";
-
-const char* kMeshFs = R"(#version 330 core
-in vec3 vWorld;
-in vec3 vNormal;
-in vec2 vUv;
-in vec4 vColor;
-in vec3 vEmission;
-uniform sampler2D uTex;
-uniform int uUseTex;
-uniform int uUnlit;
-uniform float uSpecular;
 uniform int uLightCount;
 uniform vec3 uLightDir[4];
 uniform vec3 uLightColor[4];
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
+out vec3 vWorld;
+out vec2 vUv;
+out vec4 vColor;
+out vec3 vEmission;
+out vec3 vLight;
+out vec3 vLightBack;
+out vec3 vNormal;
+vec3 lightFor(vec3 n) {
+  vec3 light = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+  light += uLightColor[0] * max(dot(n, -uLightDir[0]), 0.0);
+#ifdef MORE_LIGHTS
+  for (int i = 1; i < 4; ++i) {
+    if (i >= uLightCount) break;
+    light += uLightColor[i] * max(dot(n, -uLightDir[i]), 0.0);
+  }
+#endif
+  return light;
+}
+void main() {
+  mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+  vec4 w = model * vec4(aPos, 1.0);
+  vWorld = w.xyz;
+  vec3 n = normalize(mat3(iNormal0, iNormal1, iNormal2) * aNormal);
+  vNormal = n;
+  vUv = aUv * uUvScale;
+  vColor = aColor * iColor;
+  vEmission = iEmission;
+#ifndef UNLIT
+  vLight = lightFor(n);
+#ifdef TWO_SIDED
+  vLightBack = lightFor(-n);
+#endif
+#endif
+  gl_Position = uViewProj * w;
+}
+)";
+
+const char* kMeshFs = R"(
+in vec3 vWorld;
+in vec2 vUv;
+in vec4 vColor;
+in vec3 vEmission;
+in vec3 vLight;
+in vec3 vLightBack;
+in vec3 vNormal;
+uniform sampler2D uTex;
+uniform float uSpecular;
+uniform vec3 uLightDir[4];
+uniform vec3 uLightColor[4];
 uniform vec3 uEye;
-uniform int uFog;
 uniform vec3 uFogColor;
 uniform float uFogDensity;
 out vec4 frag;
 void main() {
   vec4 base = vColor;
-  if (uUseTex == 1) base *= texture(uTex, vUv);
-  vec3 n = normalize(vNormal);
-  if (!gl_FrontFacing) n = -n;
-  vec3 v = normalize(uEye - vWorld);
-  vec3 c;
+#ifdef TEX
+  base *= texture(uTex, vUv);
+#endif
   float alpha = base.a;
-  if (uUnlit == 1) {
-    c = base.rgb;
-  } else {
-    vec3 light = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-    vec3 spec = vec3(0.0);
-    for (int i = 0; i < uLightCount; ++i) {
-      vec3 l = -uLightDir[i];
-      light += uLightColor[i] * max(dot(n, l), 0.0);
-      if (uSpecular > 0.0) {
-        vec3 h = normalize(l + v);
-        spec += uLightColor[i] * pow(max(dot(n, h), 0.0), mix(8.0, 120.0, uSpecular)) * uSpecular;
-      }
-    }
-    c = base.rgb * light + spec;
-    if (uSpecular > 0.0 && alpha < 1.0) {
-      // Glass: edges seen at a grazing angle and highlights are more opaque.
-      float fres = pow(1.0 - max(dot(n, v), 0.0), 3.0);
-      alpha = clamp(alpha + fres * uSpecular * 0.6 + dot(spec, vec3(0.33)) * 0.6, 0.0, 1.0);
-    }
+#ifdef UNLIT
+  vec3 c = base.rgb;
+#else
+#ifdef TWO_SIDED
+  vec3 c = base.rgb * (gl_FrontFacing ? vLight : vLightBack);
+#else
+  vec3 c = base.rgb * vLight;
+#endif
+#ifdef SPEC
+  vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
+  vec3 v = normalize(uEye - vWorld);
+  vec3 spec = uLightColor[0] * pow(max(dot(n, normalize(v - uLightDir[0])), 0.0), mix(8.0, 120.0, uSpecular)) * uSpecular;
+  c += spec;
+  if (alpha < 1.0) {
+    // Glass: edges seen at a grazing angle and highlights are more opaque.
+    float rim = 1.0 - max(dot(n, v), 0.0);
+    alpha = clamp(alpha + rim * rim * rim * uSpecular * 0.6 + dot(spec, vec3(0.33)) * 0.6, 0.0, 1.0);
   }
+#endif
+#endif
+#ifdef EMISSIVE
   c += vEmission;
-  if (uFog == 1) {
-    float d = length(uEye - vWorld) * uFogDensity;
-    c = mix(c, uFogColor, clamp(1.0 - exp(-d * d), 0.0, 1.0));
-  }
+#endif
+#ifdef FOG
+  vec3 d = uEye - vWorld;
+  c = mix(c, uFogColor, 1.0 - exp2(-uFogDensity * uFogDensity * 1.442695 * dot(d, d)));
+#endif
   frag = vec4(c, alpha);
 }
 )";
 
+// The sky: the view direction comes from the vertex shader (it is linear across the screen
+// before normalising), the gradient uses a rational curve instead of pow and the sun's glow
+// powers of two by squaring, which keeps it cheap on software renderers.
 const char* kSkyVs = R"(#version 330 core
-out vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform vec3 uEye;
+out vec3 vDir;
 void main() {
   vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
-  vNdc = p;
+  vec4 h = uInvViewProj * vec4(p, 1.0, 1.0);
+  vDir = h.xyz - uEye * h.w;
   gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
-const char* kSkyFs = R"(#version 330 core
-in vec2 vNdc;
-uniform mat4 uInvViewProj;
-uniform vec3 uEye;
+const char* kSkyFs = R"(
+in vec3 vDir;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uBottom;
@@ -141,28 +170,34 @@ uniform float uSharpness;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 uniform float uSunCos;
-uniform int uUseTex;
 uniform sampler2D uTex;
 out vec4 frag;
 void main() {
-  vec4 p = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-  vec3 dir = normalize(p.xyz / p.w - uEye);
+  vec3 dir = normalize(vDir);
   vec3 c;
-  if (uUseTex == 1) {
+#ifdef TEXTURED
+  {
     float u = atan(dir.x, dir.z) / 6.2831853 + 0.5;
     float v = asin(clamp(dir.y, -1.0, 1.0)) / 3.1415927 + 0.5;
     c = texture(uTex, vec2(u, v)).rgb;
-  } else {
-    float y = dir.y;
-    if (y >= 0.0) c = mix(uHorizon, uTop, pow(y, 1.0 / uSharpness));
-    else c = mix(uHorizon, uBottom, pow(-y, 1.0 / (uSharpness * 2.0)));
-    float s = dot(dir, uSunDir);
+  }
+#else
+  {
+    float y = abs(dir.y);
+    float k = dir.y >= 0.0 ? uSharpness : uSharpness * 2.0;
+    float t = y * k / (y * (k - 1.0) + 1.0);  // 0 at the horizon, 1 straight up or down; steeper near 0 for larger k
+    c = mix(uHorizon, dir.y >= 0.0 ? uTop : uBottom, t);
     if (uSunCos < 1.0) {
-      float glow = pow(max(s, 0.0), 12.0) * 0.35 + pow(max(s, 0.0), 200.0) * 0.4;
-      float disc = smoothstep(uSunCos - 0.0004, uSunCos + 0.0002, s);
-      c += uSunColor * (glow + disc);
+      float s = max(dot(dir, uSunDir), 0.0);
+      float s2 = s * s, s4 = s2 * s2, s8 = s4 * s4, s16 = s8 * s8;
+      float s256 = s16 * s16;
+      s256 *= s256;
+      s256 *= s256;
+      float disc = clamp((s - uSunCos) * 4000.0 + 0.5, 0.0, 1.0);
+      c += uSunColor * (s8 * s4 * 0.35 + s256 * 0.4 + disc);
     }
   }
+#endif
   frag = vec4(c, 1.0);
 }
 )";
@@ -196,8 +231,8 @@ void main() {
   float a = 1.0 - smoothstep(0.45, 1.0, length(vUv * 2.0 - 1.0));
   vec3 c = vColor.rgb;
   if (uFog == 1) {
-    float d = length(uEye - vWorld) * uFogDensity;
-    c = mix(c, uFogColor, clamp(1.0 - exp(-d * d), 0.0, 1.0));
+    vec3 d = uEye - vWorld;
+    c = mix(c, uFogColor, 1.0 - exp2(-uFogDensity * uFogDensity * 1.442695 * dot(d, d)));
   }
   frag = vec4(c, vColor.a * a);
 }
@@ -289,17 +324,26 @@ std::uint8_t byte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f
 // [SECTION] The back end
 
 class GlRenderer : public RenderBackend, public GlUiTarget {
+  // The mesh program variants, by the features they are compiled with.
+  struct MeshUniforms {
+    GLint viewProj, uvScale, tex, specular, lightCount, lightDir, lightColor, ambientSky, ambientGround, eye, fogColor,
+        fogDensity;
+  };
+  struct MeshProgram {
+    GLuint id = 0;
+    bool failed = false;
+    MeshUniforms u{};
+    std::uint64_t stamp = 0;  // the camera pass its frame uniforms were set for
+  };
+  enum : unsigned { kTex = 1, kSpec = 2, kUnlit = 4, kFog = 8, kMoreLights = 16, kEmissive = 32, kTwoSided = 64 };
  public:
   bool init() {
-    meshProg_ = program(kMeshVs, kMeshFs, "mesh");
-    skyProg_ = program(kSkyVs, kSkyFs, "sky");
+    meshProg_ = variant(0).id;
+    skyProg_ = program(kSkyVs, (std::string("#version 330 core\n") + kSkyFs).c_str(), "sky");
+    skyTexProg_ = program(kSkyVs, (std::string("#version 330 core\n#define TEXTURED 1\n") + kSkyFs).c_str(), "sky");
     fxProg_ = program(kFxVs, kFxFs, "effects");
     uiProg_ = program(k2dVs, k2dFs, "ui");
-    if (!meshProg_ || !skyProg_ || !fxProg_ || !uiProg_) return false;
-    const auto loc = [&](const char* n) { return glGetUniformLocation(meshProg_, n); };
-    u_ = {loc("uViewProj"), loc("uUvScale"), loc("uTex"), loc("uUseTex"), loc("uUnlit"), loc("uSpecular"),
-          loc("uLightCount"), loc("uLightDir"), loc("uLightColor"), loc("uAmbientSky"), loc("uAmbientGround"),
-          loc("uEye"), loc("uFog"), loc("uFogColor"), loc("uFogDensity")};
+    if (!meshProg_ || !skyProg_ || !skyTexProg_ || !fxProg_ || !uiProg_) return false;
     glGenBuffers(1, &instanceVbo_);
     glGenVertexArrays(1, &emptyVao_);
     // Effects: one dynamic buffer refilled for each batch.
@@ -331,7 +375,9 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
   ~GlRenderer() override {
     for (auto& [k, m] : meshes_) freeMesh(m);
     for (auto& [k, t] : textures_) glDeleteTextures(1, &t.id);
-    for (GLuint p : {meshProg_, skyProg_, fxProg_, uiProg_})
+    for (auto& v : variants_)
+      if (v.id) glDeleteProgram(v.id);
+    for (GLuint p : {skyProg_, skyTexProg_, fxProg_, uiProg_})
       if (p) glDeleteProgram(p);
     GLuint vaos[] = {emptyVao_, fxVao_, uiVao_};
     glDeleteVertexArrays(3, vaos);
@@ -444,13 +490,12 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     // Our triangles wind counter-clockwise in world space; the view's Z mirror turns them clockwise on screen.
     glFrontFace(GL_CW);
     glDisable(GL_BLEND);
-    glUseProgram(meshProg_);
     setFrameUniforms(rs, viewProj, eye);
     drawBatched(list.opaque, true);
     // The sky after the opaque surfaces: at the far plane, it shades only the pixels nothing covers.
-    if (sky && !getenv("X_NOSKY")) {
+    if (sky) {
       drawSky(*rs.sky, viewProj, eye);
-      glUseProgram(meshProg_);
+      current_ = nullptr;
     }
     // Transparent surfaces: back to front, blended, reading depth without writing it.
     glEnable(GL_BLEND);
@@ -470,21 +515,21 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
-    glUseProgram(skyProg_);
+    const GLuint prog = s.texture ? skyTexProg_ : skyProg_;
+    glUseProgram(prog);
     const glm::mat4 inv = glm::inverse(viewProj);
-    glUniformMatrix4fv(glGetUniformLocation(skyProg_, "uInvViewProj"), 1, GL_FALSE, glm::value_ptr(inv));
-    glUniform3fv(glGetUniformLocation(skyProg_, "uEye"), 1, glm::value_ptr(eye));
-    glUniform3fv(glGetUniformLocation(skyProg_, "uTop"), 1, glm::value_ptr(rgb(s.top)));
-    glUniform3fv(glGetUniformLocation(skyProg_, "uHorizon"), 1, glm::value_ptr(rgb(s.horizon)));
-    glUniform3fv(glGetUniformLocation(skyProg_, "uBottom"), 1, glm::value_ptr(rgb(s.bottom)));
-    glUniform1f(glGetUniformLocation(skyProg_, "uSharpness"), std::max(0.05f, s.horizonSharpness));
+    glUniformMatrix4fv(glGetUniformLocation(prog, "uInvViewProj"), 1, GL_FALSE, glm::value_ptr(inv));
+    glUniform3fv(glGetUniformLocation(prog, "uEye"), 1, glm::value_ptr(eye));
+    glUniform3fv(glGetUniformLocation(prog, "uTop"), 1, glm::value_ptr(rgb(s.top)));
+    glUniform3fv(glGetUniformLocation(prog, "uHorizon"), 1, glm::value_ptr(rgb(s.horizon)));
+    glUniform3fv(glGetUniformLocation(prog, "uBottom"), 1, glm::value_ptr(rgb(s.bottom)));
+    glUniform1f(glGetUniformLocation(prog, "uSharpness"), std::max(0.05f, s.horizonSharpness));
     const vec3 sunDir = lights_.empty() ? vec3(0, 1, 0) : -lights_[0]->direction();
-    glUniform3fv(glGetUniformLocation(skyProg_, "uSunDir"), 1, glm::value_ptr(sunDir));
+    glUniform3fv(glGetUniformLocation(prog, "uSunDir"), 1, glm::value_ptr(sunDir));
     const bool sun = !lights_.empty() && s.sunSize > 0 && (s.sunColor.r + s.sunColor.g + s.sunColor.b) > 0;
-    glUniform3fv(glGetUniformLocation(skyProg_, "uSunColor"), 1, glm::value_ptr(rgb(s.sunColor)));
-    glUniform1f(glGetUniformLocation(skyProg_, "uSunCos"), sun ? std::cos(glm::radians(s.sunSize / 2)) : 2.0f);
-    glUniform1i(glGetUniformLocation(skyProg_, "uUseTex"), s.texture ? 1 : 0);
-    glUniform1i(glGetUniformLocation(skyProg_, "uTex"), 0);
+    glUniform3fv(glGetUniformLocation(prog, "uSunColor"), 1, glm::value_ptr(rgb(s.sunColor)));
+    glUniform1f(glGetUniformLocation(prog, "uSunCos"), sun ? std::cos(glm::radians(s.sunSize / 2)) : 2.0f);
+    glUniform1i(glGetUniformLocation(prog, "uTex"), 0);
     if (s.texture) {
       glActiveTexture(GL_TEXTURE0);
       glBindTexture(GL_TEXTURE_2D, textureId(s.texture));
@@ -495,44 +540,85 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     glEnable(GL_CULL_FACE);
   }
 
+  // A new camera pass: the frame's uniforms reach each program variant when it is first used in it.
   void setFrameUniforms(RenderSystem& rs, const glm::mat4& viewProj, vec3 eye) {
-    glUniformMatrix4fv(u_.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniform3fv(u_.eye, 1, glm::value_ptr(eye));
+    ++passStamp_;
+    passViewProj_ = viewProj;
+    passEye_ = eye;
+    passAmbient_ = rs.ambient;
+    fog_ = rs.fog;
+    passFlags_ = (fog_.enabled ? kFog : 0u) | (lights_.size() > 1 ? kMoreLights : 0u);
+    current_ = nullptr;
+  }
+
+  MeshProgram& variant(unsigned flags) {
+    MeshProgram& p = variants_[flags & 127u];
+    if (p.id || p.failed) return p;
+    std::string src = "#version 330 core\n";
+    if (flags & kTex) src += "#define TEX 1\n";
+    if (flags & kSpec) src += "#define SPEC 1\n";
+    if (flags & kUnlit) src += "#define UNLIT 1\n";
+    if (flags & kFog) src += "#define FOG 1\n";
+    if (flags & kMoreLights) src += "#define MORE_LIGHTS 1\n";
+    if (flags & kEmissive) src += "#define EMISSIVE 1\n";
+    if (flags & kTwoSided) src += "#define TWO_SIDED 1\n";
+    p.id = program((src + kMeshVs).c_str(), (src + kMeshFs).c_str(), "mesh");
+    p.failed = p.id == 0;
+    if (!p.id) return p;
+    const auto loc = [&](const char* n) { return glGetUniformLocation(p.id, n); };
+    p.u = {loc("uViewProj"), loc("uUvScale"), loc("uTex"), loc("uSpecular"), loc("uLightCount"), loc("uLightDir"),
+           loc("uLightColor"), loc("uAmbientSky"), loc("uAmbientGround"), loc("uEye"), loc("uFogColor"), loc("uFogDensity")};
+    return p;
+  }
+
+  bool useVariant(unsigned flags) {
+    MeshProgram* p = &variant(flags | passFlags_);
+    if (!p->id) p = &variant(0);
+    if (!p->id) return false;
+    if (p != current_) glUseProgram(p->id);
+    current_ = p;
+    if (p->stamp == passStamp_) return true;
+    p->stamp = passStamp_;
+    const MeshUniforms& u = p->u;
+    glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, glm::value_ptr(passViewProj_));
+    glUniform3fv(u.eye, 1, glm::value_ptr(passEye_));
+    // Without a light, a black one: only the ambient light shows.
     std::array<vec3, kMaxLights> dirs{}, cols{};
+    dirs.fill(vec3(0, -1, 0));
     for (std::size_t i = 0; i < lights_.size(); ++i) {
       dirs[i] = lights_[i]->direction();
       cols[i] = rgb(lights_[i]->color) * lights_[i]->intensity;
     }
-    glUniform1i(u_.lightCount, static_cast<GLint>(lights_.size()));
-    glUniform3fv(u_.lightDir, kMaxLights, glm::value_ptr(dirs[0]));
-    glUniform3fv(u_.lightColor, kMaxLights, glm::value_ptr(cols[0]));
+    glUniform1i(u.lightCount, static_cast<GLint>(lights_.size()));
+    glUniform3fv(u.lightDir, kMaxLights, glm::value_ptr(dirs[0]));
+    glUniform3fv(u.lightColor, kMaxLights, glm::value_ptr(cols[0]));
     // Light from the sky above, less from the ground below.
-    const vec3 amb = rgb(rs.ambient);
-    glUniform3fv(u_.ambientSky, 1, glm::value_ptr(amb * 1.15f));
-    glUniform3fv(u_.ambientGround, 1, glm::value_ptr(amb * 0.55f));
-    glUniform1i(u_.fog, rs.fog.enabled ? 1 : 0);
-    glUniform3fv(u_.fogColor, 1, glm::value_ptr(rgb(rs.fog.color)));
-    glUniform1f(u_.fogDensity, rs.fog.density);
-    glUniform1i(u_.tex, 0);
-    fog_ = rs.fog;
+    const vec3 amb = rgb(passAmbient_);
+    glUniform3fv(u.ambientSky, 1, glm::value_ptr(amb * 1.15f));
+    glUniform3fv(u.ambientGround, 1, glm::value_ptr(amb * 0.55f));
+    glUniform3fv(u.fogColor, 1, glm::value_ptr(rgb(fog_.color)));
+    glUniform1f(u.fogDensity, fog_.density);
+    glUniform1i(u.tex, 0);
+    return true;
   }
 
   // Renderers that can share one instanced draw: same mesh, texture and surface settings.
   struct BatchKey {
     const Mesh* mesh;
     const Texture* texture;
-    bool unlit, doubleSided;
+    bool unlit, doubleSided, emissive;
     float specular;
     vec2 uvScale;
     bool operator==(const BatchKey&) const = default;
     bool operator<(const BatchKey& o) const {
-      return std::tie(mesh, texture, unlit, doubleSided, specular, uvScale.x, uvScale.y) <
-             std::tie(o.mesh, o.texture, o.unlit, o.doubleSided, o.specular, o.uvScale.x, o.uvScale.y);
+      return std::tie(mesh, texture, unlit, doubleSided, emissive, specular, uvScale.x, uvScale.y) <
+             std::tie(o.mesh, o.texture, o.unlit, o.doubleSided, o.emissive, o.specular, o.uvScale.x, o.uvScale.y);
     }
   };
+  static bool emits(const Material& m) { return m.emission.r > 0 || m.emission.g > 0 || m.emission.b > 0; }
   static BatchKey keyOf(const DrawItem& i) {
     const Material& m = *i.material;
-    return {i.mesh, m.mainTexture.get(), m.unlit, m.doubleSided, m.specular, m.textureScale};
+    return {i.mesh, m.mainTexture.get(), m.unlit, m.doubleSided, emits(m), m.specular, m.textureScale};
   }
 
   // Opaque items may be regrouped (by batch, nearest first within one); transparent ones keep
@@ -577,12 +663,14 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     GpuMesh* gm = gpuMesh(head.renderer->mesh);
     if (!gm || !gm->count) return;
     const Material& m = *head.material;
+    const float specular = std::clamp(m.specular, 0.0f, 1.0f);
+    const unsigned flags = (m.mainTexture ? kTex : 0u) | (m.unlit ? kUnlit : 0u) | (!m.unlit && specular > 0 ? kSpec : 0u) |
+                           (emits(m) ? kEmissive : 0u) | (m.doubleSided && !m.unlit ? kTwoSided : 0u);
+    if (!useVariant(flags)) return;
     glBindVertexArray(gm->vao);
     bindInstances(first);
-    glUniform2f(u_.uvScale, m.textureScale.x, m.textureScale.y);
-    glUniform1i(u_.unlit, m.unlit ? 1 : 0);
-    glUniform1f(u_.specular, std::clamp(m.specular, 0.0f, 1.0f));
-    glUniform1i(u_.useTex, m.mainTexture ? 1 : 0);
+    glUniform2f(current_->u.uvScale, m.textureScale.x, m.textureScale.y);
+    glUniform1f(current_->u.specular, specular);
     if (m.mainTexture) {
       glActiveTexture(GL_TEXTURE0);
       glBindTexture(GL_TEXTURE_2D, textureId(m.mainTexture));
@@ -776,7 +864,7 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
       glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
       glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex->width(), tex->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, tex->pixels().data());
       glGenerateMipmap(GL_TEXTURE_2D);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, getenv("X_NOMIP") ? GL_LINEAR : GL_LINEAR_MIPMAP_NEAREST);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
@@ -805,11 +893,15 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     }
   }
 
-  GLuint meshProg_ = 0, skyProg_ = 0, fxProg_ = 0, uiProg_ = 0;
-  struct MeshUniforms {
-    GLint viewProj, uvScale, tex, useTex, unlit, specular, lightCount, lightDir, lightColor, ambientSky, ambientGround,
-        eye, fog, fogColor, fogDensity;
-  } u_{};
+  GLuint meshProg_ = 0;  // the plainest variant, built first to check that shaders compile
+  GLuint skyProg_ = 0, skyTexProg_ = 0, fxProg_ = 0, uiProg_ = 0;
+  std::array<MeshProgram, 128> variants_;
+  MeshProgram* current_ = nullptr;
+  std::uint64_t passStamp_ = 0;
+  unsigned passFlags_ = 0;
+  glm::mat4 passViewProj_{1.0f};
+  vec3 passEye_{0.0f};
+  Color passAmbient_;
   GLuint instanceVbo_ = 0;
   std::vector<const DrawItem*> order_;
   std::vector<Instance> instances_;
@@ -840,6 +932,8 @@ GlInfo currentGlInfo() {
   info.core = (mask & GL_CONTEXT_CORE_PROFILE_BIT) != 0;
   return info;
 }
+
+void finishGl() { glFinish(); }
 
 std::unique_ptr<RenderBackend> makeGlRenderer() {
   auto r = std::make_unique<GlRenderer>();

@@ -18,6 +18,8 @@ struct GlInfo {
 
 /// The current context's version and renderer (zeros when there is none).
 GlInfo currentGlInfo();
+/// Waits until the GL context has finished every command given so far.
+void finishGl();
 /// The GL back end for the current context; nullptr (with a log line) when its shaders do not build.
 std::unique_ptr<RenderBackend> makeGlRenderer();
 

@@ -104,6 +104,10 @@ TEST_F(LifecycleTest, DisabledComponentStartsOnlyWhenEnabled) {
   r->setEnabled(true);
   h.step();
   EXPECT_EQ(calls, (std::vector<std::string>{"r.enable", "r.start", "r.update", "r.late", "r.overlay"}));
+  calls.clear();
+  r->setEnabled(false);  // disabling an enabled component runs its disable callback
+  h.step();
+  EXPECT_EQ(calls, (std::vector<std::string>{"r.disable"}));
 }
 
 TEST_F(LifecycleTest, DestroyLandsAtEndOfFrameAndEmptiesHandles) {

@@ -1,10 +1,11 @@
 // Checks a screenshot: that it is not blank (enough distinct colours) and that given
 // points have about the expected colour.
 //
-//   shardshot_png_check FILE [--min-colors N] [X,Y=R,G,B[~TOL] ...]
+//   shardshot_png_check FILE [--min-colors N] [X,Y=R,G,B[~TOL] ...] [X0,Y0:X1,Y1=R,G,B[~TOL] ...]
 //
-// X and Y are fractions of the width and height from the top-left corner (0..1) or pixels
-// when above 1; R, G, B in 0..255; TOL the largest allowed difference per channel (default 40).
+// X and Y are pixels from the top-left corner (or fractions of the size when at most 1);
+// R, G, B in 0..255; TOL the largest allowed difference per channel (default 40). A point
+// check wants that colour at the point; a rectangle check wants it somewhere inside (text).
 // Exit 0 when every check holds, 1 otherwise; each failed check prints one line.
 
 #include <stb/stb_image.h>
@@ -16,9 +17,21 @@
 
 namespace {
 
-bool parsePoint(const std::string& s, double& x, double& y, int& r, int& g, int& b, int& tol) {
-  tol = 40;
-  return std::sscanf(s.c_str(), "%lf,%lf=%d,%d,%d~%d", &x, &y, &r, &g, &b, &tol) >= 5;
+struct Check {
+  double x0, y0, x1, y1;
+  int r, g, b, tol = 40;
+  bool region = false;
+};
+
+bool parse(const std::string& s, Check& c) {
+  if (s.find(':') != std::string::npos) {
+    c.region = true;
+    return std::sscanf(s.c_str(), "%lf,%lf:%lf,%lf=%d,%d,%d~%d", &c.x0, &c.y0, &c.x1, &c.y1, &c.r, &c.g, &c.b, &c.tol) >= 7;
+  }
+  const bool ok = std::sscanf(s.c_str(), "%lf,%lf=%d,%d,%d~%d", &c.x0, &c.y0, &c.r, &c.g, &c.b, &c.tol) >= 5;
+  c.x1 = c.x0;
+  c.y1 = c.y0;
+  return ok;
 }
 
 }  // namespace
@@ -42,23 +55,32 @@ int main(int argc, char** argv) {
       minColors = static_cast<std::size_t>(std::atoi(argv[++i]));
       continue;
     }
-    double x, y;
-    int r, g, b, tol;
-    if (!parsePoint(arg, x, y, r, g, b, tol)) {
+    Check c;
+    if (!parse(arg, c)) {
       std::fprintf(stderr, "png-check: cannot read the check \"%s\"\n", arg.c_str());
       ++failures;
       continue;
     }
-    const int px_ = static_cast<int>(x <= 1 ? x * (w - 1) : x), py = static_cast<int>(y <= 1 ? y * (h - 1) : y);
-    if (px_ < 0 || py < 0 || px_ >= w || py >= h) {
+    const auto px_of = [&](double v, int size) { return static_cast<int>(v <= 1 ? v * (size - 1) : v); };
+    const int x0 = px_of(c.x0, w), y0 = px_of(c.y0, h), x1 = px_of(c.x1, w), y1 = px_of(c.y1, h);
+    if (x0 < 0 || y0 < 0 || x1 >= w || y1 >= h || x1 < x0 || y1 < y0) {
       std::fprintf(stderr, "png-check: %s is outside the %dx%d image\n", arg.c_str(), w, h);
       ++failures;
       continue;
     }
-    const unsigned char* p = px + (static_cast<std::size_t>(py) * w + px_) * 3;
-    if (std::abs(p[0] - r) > tol || std::abs(p[1] - g) > tol || std::abs(p[2] - b) > tol) {
-      std::fprintf(stderr, "png-check: at %d,%d expected %d,%d,%d (~%d), found %d,%d,%d\n", px_, py, r, g, b, tol, p[0], p[1],
-                   p[2]);
+    bool found = false;
+    const unsigned char* seen = px + (static_cast<std::size_t>(y0) * w + x0) * 3;
+    for (int y = y0; y <= y1 && !found; ++y)
+      for (int x = x0; x <= x1 && !found; ++x) {
+        const unsigned char* p = px + (static_cast<std::size_t>(y) * w + x) * 3;
+        found = std::abs(p[0] - c.r) <= c.tol && std::abs(p[1] - c.g) <= c.tol && std::abs(p[2] - c.b) <= c.tol;
+      }
+    if (!found) {
+      if (c.region)
+        std::fprintf(stderr, "png-check: no pixel of %d,%d,%d (~%d) in %d,%d:%d,%d\n", c.r, c.g, c.b, c.tol, x0, y0, x1, y1);
+      else
+        std::fprintf(stderr, "png-check: at %d,%d expected %d,%d,%d (~%d), found %d,%d,%d\n", x0, y0, c.r, c.g, c.b, c.tol,
+                     seen[0], seen[1], seen[2]);
       ++failures;
     }
   }

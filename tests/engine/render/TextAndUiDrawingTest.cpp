@@ -1,0 +1,153 @@
+// Text and UI drawing without a GPU: UTF-8 decoding, font loading and layout, and the
+// triangles the UI and overlay drawing hand to the GL back end (a recording target here).
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/render/Font.h"
+#include "engine/render/gl/GlUi.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Overlay.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiRect.h"
+#include "tests/testkit/Harness.h"
+
+namespace {
+
+using namespace engine;
+
+TEST(Utf8, DecodesAndReplacesEachBadSequenceOnce) {
+  struct Case {
+    std::string in;
+    std::u32string out;
+  };
+  const std::vector<Case> cases{
+      {"abc", U"abc"},
+      {"\xC3\xA9t\xC3\xA9", U"\u00E9t\u00E9"},
+      {"\xE2\x80\x94", U"\u2014"},
+      {"\xF0\x9F\x8E\xAF", U"\U0001F3AF"},
+      {"a\xFFz", U"a\uFFFDz"},
+      {"\xE2\x80", U"\uFFFD"},              // cut short
+      {"\xC0\xAF", U"\uFFFD"},              // overlong
+      {"\xED\xA0\x80", U"\uFFFD"},          // a surrogate
+      {"\xE2\x28\xA1", U"\uFFFD(\uFFFD"},   // bad continuation: the stray byte is its own error
+  };
+  for (const Case& c : cases) EXPECT_EQ(decodeUtf8(c.in), c.out) << c.in;
+}
+
+TEST(FontTest, AMissingFontIsLoggedAndGivesNothing) {
+  testkit::Harness h;
+  EXPECT_EQ(Font::load("/nonexistent/font.ttf"), nullptr);
+  EXPECT_TRUE(testkit::Harness::logged("Font \"/nonexistent/font.ttf\" is missing; text is not drawn"));
+}
+
+TEST(FontTest, LaysTextOutInsideItsRectangleAsAligned) {
+  Font* font = Font::defaultFont();
+  if (!font) GTEST_SKIP() << "DejaVu Sans is not installed";
+  const Rect r{100, 100, 400, 200};
+  struct Case {
+    float ax, ay;
+  };
+  for (const Case c : {Case{0, 0}, Case{0.5f, 0.5f}, Case{1, 1}}) {
+    std::vector<GlyphQuad> q;
+    font->layout("Héllo, wörld", 24, r, c.ax, c.ay, false, q);
+    ASSERT_EQ(q.size(), 11u);  // the space draws nothing
+    float lo = 1e9f, hi = -1e9f, bottom = 1e9f, top = -1e9f;
+    for (const auto& g : q) {
+      lo = std::min(lo, g.rect.x);
+      hi = std::max(hi, g.rect.x + g.rect.width);
+      bottom = std::min(bottom, g.rect.y);
+      top = std::max(top, g.rect.y + g.rect.height);
+    }
+    EXPECT_GE(lo, r.x - 2);
+    EXPECT_LE(hi, r.x + r.width + 2);
+    const float slackLeft = lo - r.x, slackRight = r.x + r.width - hi;
+    if (c.ax == 0) {
+      EXPECT_LT(slackLeft, 4);
+      EXPECT_NEAR(top, r.y + r.height, 6);
+    } else if (c.ax == 1) {
+      EXPECT_LT(slackRight, 4);
+      EXPECT_NEAR(bottom, r.y, 8);
+    } else {
+      EXPECT_NEAR(slackLeft, slackRight, 4);
+      EXPECT_NEAR(r.y + r.height - top, bottom - r.y, 8);
+    }
+  }
+  // Wrapping at the width: every line fits, and there are more lines than without.
+  const std::string words = "the quick brown fox jumps over the lazy dog again and again";
+  const vec2 one = font->measure(words, 20);
+  const vec2 wrapped = font->measure(words, 20, 150);
+  EXPECT_LE(wrapped.x, 150);
+  EXPECT_GT(wrapped.y, one.y * 2);
+  EXPECT_EQ(font->measure("a\nb", 20).y, font->measure("a", 20).y + (font->measure("a\nb\nc", 20).y - font->measure("a\nb", 20).y));
+}
+
+// Keeps every triangle handed over.
+struct Recorder : GlUiTarget {
+  std::vector<std::pair<std::vector<UiVertex>, TextureRef>> calls;
+  TextureRef white = Texture::solid(Color::white());
+  void drawTriangles(const std::vector<UiVertex>& v, const TextureRef& t) override { calls.emplace_back(v, t); }
+  const TextureRef& whiteTexture() const override { return white; }
+  float area(const TextureRef& t) const {
+    float a = 0;
+    for (const auto& [v, tex] : calls) {
+      if (tex != t) continue;
+      for (std::size_t i = 0; i + 2 < v.size(); i += 3) {
+        const vec2 p(v[i].pos[0], v[i].pos[1]), q(v[i + 1].pos[0], v[i + 1].pos[1]), r(v[i + 2].pos[0], v[i + 2].pos[1]);
+        a += std::abs((q.x - p.x) * (r.y - p.y) - (r.x - p.x) * (q.y - p.y)) / 2;
+      }
+    }
+    return a;
+  }
+};
+
+TEST(UiDrawing, RadialFillCoversItsShareAndTextDrawsInTheAtlas) {
+  testkit::Harness h;
+  Image* ring = nullptr;
+  TextureRef tex = Texture::checkerboard(16);
+  h.addScene("ui", [&](engine::Scene&) {
+    GameObject* c = GameObject::create("Canvas");
+    c->addComponent<Canvas>();
+    GameObject* img = GameObject::create("Ring", &c->transform());
+    img->addComponent<UiRect>()->place({0, 0}, {100, 60}, {50, 30});
+    ring = img->addComponent<Image>();
+    ring->texture = tex;
+    ring->fillMethod = FillMethod::Radial360;
+    GameObject* label = GameObject::create("Label", &c->transform());
+    label->addComponent<UiRect>()->place({0.5f, 0.5f}, {300, 40});
+    auto* t = label->addComponent<Text>();
+    t->text = "PLAY";
+    t->fontSize = 20;
+  });
+  h.load("ui");
+  // The fill sweeps an angle from the top: whole quarter turns cover whole quarters of the rectangle.
+  for (float amount : {0.0f, 0.25f, 0.5f, 0.75f, 1.0f}) {
+    ring->setFillAmount(amount);
+    Recorder rec;
+    drawCanvases(rec);
+    EXPECT_NEAR(rec.area(tex), 6000 * amount, 6000 * 0.01f) << "fill " << amount;
+    if (Font::defaultFont()) {
+      EXPECT_GT(rec.area(Font::defaultFont()->atlas()), 50) << "the label's glyphs";
+    }
+  }
+}
+
+TEST(UiDrawing, OverlayTexturesKeepTheirAspectWhenFitted) {
+  testkit::Harness h;
+  TextureRef wide = std::make_shared<Texture>(200, 100);
+  h.engine().system<OverlaySystem>().draw();  // a frame's records start empty
+  Overlay::texture({0, 0, 100, 100}, wide, ScaleMode::ScaleToFit);
+  Overlay::setColor({1, 0, 0, 0.5f});
+  Overlay::box({10, 10, 50, 20});
+  Recorder rec;
+  drawOverlayRecords(rec);
+  EXPECT_NEAR(rec.area(wide), 100 * 50, 1);
+  ASSERT_GE(rec.calls.size(), 2u);
+  const UiVertex& boxCorner = rec.calls.back().first.front();
+  EXPECT_EQ(boxCorner.color[3], 77);  // the box's 0.6 alpha background times the current colour's 0.5
+}
+
+}  // namespace
