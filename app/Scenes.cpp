@@ -4,36 +4,24 @@
 
 #include "app/DemoScene.h"
 #include "app/Script.h"
-
-#if SHARDSHOT_HAVE_GAME_SCENES
-#include "game/scenes/GameScenes.h"
-#endif
-#if SHARDSHOT_HAVE_GAME_ADS
 #include "game/ads/DumpAdIDs.h"
-#endif
+#include "game/scenes/GameScenes.h"
 
 namespace app {
 
 void registerScenes(engine::SceneManager& scenes, const HostOptions& options) {
-#if SHARDSHOT_HAVE_GAME_SCENES
-  if (!options.demo) {
+  if (options.demo)
+    registerDemoScene(scenes);
+  else
     registerGameScenes(scenes);
-    return;
-  }
-#else
-  (void)options;
-#endif
-  registerDemoScene(scenes);
 }
 
 void addGameCommands() {
-#if SHARDSHOT_HAVE_GAME_ADS
   ScriptRunner::addCommand("dump", [](const ScriptCommand& c, ScriptRunner&) {
     if (c.words.size() != 2 || c.words[1] != "adids") return std::string("usage: dump adids");
     std::cout << dumpAdIDs() << std::flush;
     return std::string();
   });
-#endif
 }
 
 }  // namespace app

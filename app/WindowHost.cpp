@@ -12,6 +12,7 @@
 #include "engine/audio/OpenAlBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Application.h"
 #include "engine/render/RenderSystem.h"
 
 namespace app {
@@ -55,6 +56,8 @@ int runWindowed(const HostOptions& o) {
       return 3;
     }
     if (auto audio = engine::makeOpenAlBackend()) engine.system<engine::AudioSystem>().setBackend(std::move(audio));
+    // In a window a link goes to the desktop's browser; headless runs only record it.
+    engine::Application::setLinkOpener([](const std::string& url) { engine::Application::spawnDesktopOpener(url); });
     std::optional<ScriptRunner> script;
     if (!o.script.empty()) {
       script = ScriptRunner::fromFile(o.script, error);
