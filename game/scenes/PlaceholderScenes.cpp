@@ -98,7 +98,7 @@ void buildMissionPlaceholder(engine::Scene&) {
   const LevelData& data = LevelData::shared();
   for (std::size_t row = 0; row < data.modes.size(); ++row) {
     const ModeData& m = data.modes[row];
-    const float y = 210.0f - static_cast<float>(row) * 62.0f;
+    const float y = 160.0f - static_cast<float>(row) * 58.0f;  // below the title
     widgets::text(canvas, "Mode" + std::to_string(m.mode), m.name, kCentre, vec2(240, 50), vec2(-480, y), 24,
                   engine::TextAnchor::MiddleRight);
     const int unlocked = Settings::getInt("mode" + std::to_string(m.mode) + "_currentLvl", 0);
