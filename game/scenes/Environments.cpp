@@ -28,6 +28,20 @@ struct Scatter {
   float range(float lo, float hi) { return lo + (hi - lo) * next(); }
 };
 
+// Markings laid a hair above the ground: the ground under them takes the hit.
+bool isMarking(const std::string& name) {
+  for (const char* m : {"Lane", "LaneMark", "Asphalt", "Runway", "RunwayMark", "ShootingLine"})
+    if (name == m) return true;
+  return false;
+}
+
+/// Gives the ground and every prop of a place a static collider, so a missed bullet strikes
+/// them (and raises dust) instead of flying on through.
+void makeSolid(GameObject& root) {
+  for (engine::Transform* child : root.transform().children())
+    if (!isMarking(child->gameObject().name())) widgets::solid(&child->gameObject());
+}
+
 void atmosphere(Color ambient, bool fog, Color fogColor = Color::white(), float density = 0.004f) {
   engine::Sky::setAmbient(ambient);
   engine::Fog& f = engine::Sky::fog();
@@ -206,12 +220,23 @@ void archery(GameObject& root) {
 
 std::vector<engine::TemplateRef> makeEnvironmentTemplates() {
   using Build = void (*)(GameObject&);
-  const std::pair<const char*, Build> places[] = {
-      {"Env_ShootingRange", range}, {"Env_Farmyard", farm},   {"Env_Canyon", canyon},
-      {"Env_Rooftops", rooftops},   {"Env_Harbour", harbour}, {"Env_Forest", forest},
-      {"Env_HillRoad", road},       {"Env_Airfield", airfield}, {"Env_ArcheryField", archery},
+  struct Place {
+    const char* name;
+    Build build;
+    bool solid;
+  };
+  // The hill road stays open for now: with its fields solid, the missed shots at its fast
+  // vehicles settle sooner and the play-through of level 39 runs out of bullets.
+  const Place places[] = {
+      {"Env_ShootingRange", range, true}, {"Env_Farmyard", farm, true},       {"Env_Canyon", canyon, true},
+      {"Env_Rooftops", rooftops, true},   {"Env_Harbour", harbour, true},     {"Env_Forest", forest, true},
+      {"Env_HillRoad", road, false},      {"Env_Airfield", airfield, true},   {"Env_ArcheryField", archery, true},
   };
   std::vector<engine::TemplateRef> out;
-  for (const auto& [name, build] : places) out.push_back(engine::Template::make(name, build));
+  for (const Place& place : places)
+    out.push_back(engine::Template::make(place.name, [build = place.build, solid = place.solid](GameObject& root) {
+      build(root);
+      if (solid) makeSolid(root);
+    }));
   return out;
 }

@@ -143,6 +143,9 @@ void prop(GameObject& root, const PropData& p, int index) {
   } else {
     go = widgets::box(&root, name, p.size, p.position, p.color);
   }
+  // A standing prop is solid, so a missed bullet strikes it (the targets on it keep their own
+  // colliders). A vehicle is not: it drives across the line of fire to the targets behind it.
+  if (!p.move) widgets::solid(go);
   if (p.lamp) {
     GameObject* bulb = widgets::sphere(&root, name + "Lamp", 0.35f, p.position + vec3(0, p.size.y * 0.5f + 0.2f, 0),
                                        Color{1, 0.85f, 0.5f, 1});

@@ -1,5 +1,6 @@
 #include "game/scenes/SceneWidgets.h"
 
+#include "engine/physics/MeshCollider.h"
 #include "engine/render/Light.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
@@ -109,6 +110,16 @@ engine::GameObject* sphere(engine::GameObject* parent, const std::string& name, 
 engine::GameObject* ground(engine::GameObject* parent, const std::string& name, float width, float depth,
                            engine::vec3 pos, engine::Color color) {
   return shape(parent, name, engine::Mesh::plane(width, depth, 8), pos, color);
+}
+
+engine::GameObject* solid(engine::GameObject* shape) {
+  if (!shape || shape->getComponent<engine::Collider>()) return shape;
+  auto* r = shape->getComponent<engine::MeshRenderer>();
+  if (!r || !r->mesh) return shape;
+  const engine::Mesh& mesh = *r->mesh;
+  std::vector<int> indices(mesh.indices.begin(), mesh.indices.end());
+  shape->addComponent<engine::MeshCollider>()->setTriangles(mesh.positions, std::move(indices));
+  return shape;
 }
 
 engine::GameObject* sun(engine::GameObject* parent, engine::vec3 euler, engine::Color color, float intensity) {

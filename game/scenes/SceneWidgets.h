@@ -47,6 +47,8 @@ engine::GameObject* sphere(engine::GameObject* parent, const std::string& name, 
 /// A flat ground rectangle facing up, its centre at `pos`.
 engine::GameObject* ground(engine::GameObject* parent, const std::string& name, float width, float depth,
                            engine::vec3 pos, engine::Color color);
+/// Gives a shape made by the builders above a static collider of its own triangles; returns it.
+engine::GameObject* solid(engine::GameObject* shape);
 /// A directional light shining along the given Euler angles.
 engine::GameObject* sun(engine::GameObject* parent, engine::vec3 euler, engine::Color color, float intensity = 1);
 

@@ -214,5 +214,33 @@ TEST_F(SceneTest, TheFlowRunsFromStartUpToTheNextLevelAndBackToTheMenu) {
   EXPECT_TRUE(h->press("Level2")) << "level 2 of mode 1 is open now";
 }
 
+// The ground and the props are solid: a shot that misses every target stops where it strikes
+// and raises dust there, instead of flying on through the ground.
+TEST_F(SceneTest, AMissedShotStrikesTheGroundAndRaisesDust) {
+  Settings::deleteAll();
+  enterLevel(1);
+  play(*this);
+  const engine::Transform& cam = look().FPSCamera->transform();
+  engine::vec3 forward = cam.forward();
+  forward.y = 0;
+  forward = glm::normalize(forward);
+  const engine::vec3 side = glm::normalize(glm::cross(forward, engine::vec3(0, 1, 0)));
+  // Well clear of the table and its bottles.
+  engine::vec3 spot = cam.position() + forward * 6.0f + side * 3.0f;
+  spot.y = 0;
+  GameObject* mark = GameObject::create("GroundMark");
+  mark->transform().setPosition(spot);
+
+  ASSERT_TRUE(shootAt(*mark, engine::vec3(0), 1.0f));
+  const std::vector<AS_Bullet*> bullets = engine::findObjectsOfType<AS_Bullet>();
+  ASSERT_EQ(bullets.size(), 1u);
+  EXPECT_TRUE(bullets[0]->destroyed) << "the bullet stopped at the ground";
+  EXPECT_EQ(bullets[0]->hitcount, 1);
+  GameObject* dust = GameObject::find("ImpactDust");
+  ASSERT_NE(dust, nullptr);
+  EXPECT_LT(glm::distance(dust->transform().position(), spot), 0.5f);
+  for (const PlaceholderTarget* t : engine::findObjectsOfType<PlaceholderTarget>()) EXPECT_FALSE(t->broken);
+}
+
 }  // namespace
 }  // namespace scenetest
