@@ -56,7 +56,10 @@ void GameObject::hierarchyChanged() {
   auto& roots = scene_->rootOrder_;
   roots.erase(std::remove(roots.begin(), roots.end(), this), roots.end());
   const Transform* p = transform_.parent();
-  if (!p) roots.push_back(this);
+  if (!p)
+    roots.push_back(this);
+  else if (&p->gameObject().scene() != scene_)
+    p->gameObject().scene().adopt(*this);  // leaves with its parent's scene, not with its own
   refreshActive(p ? p->gameObject().activeInHierarchy_ : true);
 }
 

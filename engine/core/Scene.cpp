@@ -31,6 +31,24 @@ GameObject* Scene::createObject(std::string name, Transform* parent) {
   return go;
 }
 
+void Scene::adopt(GameObject& top) {
+  std::vector<Transform*> stack{&top.transform()};
+  while (!stack.empty()) {
+    Transform* t = stack.back();
+    stack.pop_back();
+    for (Transform* c : t->children()) stack.push_back(c);
+    GameObject* go = &t->gameObject();
+    if (go->scene_ == this) continue;
+    auto& from = go->scene_->objects_;
+    auto it = std::find_if(from.begin(), from.end(), [go](const auto& p) { return p.get() == go; });
+    if (it != from.end()) {
+      objects_.push_back(std::move(*it));
+      from.erase(it);
+    }
+    go->scene_ = this;
+  }
+}
+
 SceneManager::~SceneManager() = default;
 
 void SceneManager::registerScene(std::string name, SceneBuilder builder) {
@@ -126,23 +144,9 @@ Scene& SceneManager::target() {
 void SceneManager::keepAcrossScenes(GameObject& object) {
   GameObject& root = object.transform().root().gameObject();
   if (&root.scene() == &persistent_) return;
-  Scene& from = root.scene();
-  std::vector<GameObject*> tree;
-  std::vector<Transform*> stack{&root.transform()};
-  while (!stack.empty()) {
-    Transform* t = stack.back();
-    stack.pop_back();
-    tree.push_back(&t->gameObject());
-    for (Transform* c : t->children()) stack.push_back(c);
-  }
-  for (GameObject* go : tree) {
-    auto it = std::find_if(from.objects_.begin(), from.objects_.end(), [go](const auto& p) { return p.get() == go; });
-    if (it == from.objects_.end()) continue;
-    persistent_.objects_.push_back(std::move(*it));
-    from.objects_.erase(it);
-    go->scene_ = &persistent_;
-  }
-  from.rootOrder_.erase(std::remove(from.rootOrder_.begin(), from.rootOrder_.end(), &root), from.rootOrder_.end());
+  auto& roots = root.scene().rootOrder_;
+  roots.erase(std::remove(roots.begin(), roots.end(), &root), roots.end());
+  persistent_.adopt(root);
   persistent_.rootOrder_.push_back(&root);
 }
 

@@ -30,6 +30,9 @@ class Scene {
   const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
   /// Creates an object in this scene (active, at the origin).
   GameObject* createObject(std::string name, Transform* parent = nullptr);
+  /// Takes over an object and its descendants from whatever scene holds them (their place
+  /// among the roots is the caller's business): a child always lives in its parent's scene.
+  void adopt(GameObject& top);
 
  private:
   friend class Engine;

@@ -62,6 +62,21 @@ TEST_F(SceneTest, KeptObjectsSurviveSceneChanges) {
   EXPECT_NE(GameObject::find("keeper/child"), nullptr);
 }
 
+TEST_F(SceneTest, AChildLivesInItsParentsScene) {
+  GameObject* keeper = GameObject::create("keeper");
+  keepAcrossScenes(keeper);
+  GameObject* visitor = GameObject::create("visitor");  // made in the active scene
+  visitor->transform().setParent(&keeper->transform());
+  GameObject* local = GameObject::create("local");
+  GameObject* leaver = GameObject::create("leaver", &keeper->transform());
+  leaver->transform().setParent(&local->transform());
+  Scenes().load("one");
+  h.step();
+  EXPECT_NE(GameObject::find("keeper/visitor"), nullptr);  // kept with its parent
+  EXPECT_EQ(GameObject::find("leaver"), nullptr);          // left with its parent's scene
+  h.step();
+}
+
 TEST_F(SceneTest, UnknownScenesAreLoggedAndIgnored) {
   Scenes().load("nowhere");
   Scenes().load(7);
