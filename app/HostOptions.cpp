@@ -1,19 +1,11 @@
 #include "app/HostOptions.h"
 
+#include "app/Parse.h"
+
 #include <charconv>
 
 namespace app {
 namespace {
-
-bool toDouble(const std::string& s, double& out) {
-  try {
-    std::size_t used = 0;
-    out = std::stod(s, &used);
-    return used == s.size();
-  } catch (...) {
-    return false;
-  }
-}
 
 bool toInt(const std::string& s, long long& out) {
   const auto r = std::from_chars(s.data(), s.data() + s.size(), out);
@@ -88,7 +80,7 @@ std::optional<HostOptions> parseOptions(const std::vector<std::string>& args, st
     } else if (a == "--run-for" || a == "--step") {
       double d = 0;
       if (!value(v)) return std::nullopt;
-      if (!toDouble(v, d) || !(d >= 0) || (a == "--step" && d <= 0) || d > 1e7) {
+      if (!parseNumber(v, d) || !(d >= 0) || (a == "--step" && d <= 0) || d > 1e7) {
         error = a + " needs a positive number of seconds, not \"" + v + "\"";
         return std::nullopt;
       }

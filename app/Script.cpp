@@ -1,5 +1,7 @@
 #include "app/Script.h"
 
+#include "app/Parse.h"
+
 #include <charconv>
 #include <fstream>
 #include <iostream>
@@ -14,15 +16,8 @@ namespace {
 
 using engine::Engine;
 
-bool number(const std::string& s, double& out) {
-  try {
-    std::size_t used = 0;
-    out = std::stod(s, &used);
-    return used == s.size() && out >= 0;
-  } catch (...) {
-    return false;
-  }
-}
+// A count or a duration: a number that is not negative.
+bool number(const std::string& s, double& out) { return parseNumber(s, out) && out >= 0; }
 
 std::string needWords(const ScriptCommand& c, std::size_t n, const char* form) {
   return c.words.size() == n ? std::string() : std::string("usage: ") + form;

@@ -1,5 +1,6 @@
 #include "app/ScriptInput.h"
 
+#include "app/Parse.h"
 #include "app/Script.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/Button.h"
@@ -11,18 +12,8 @@ using engine::InputSystem;
 
 constexpr int kFinger = 1;  // script touches use their own finger, apart from the mouse's
 
-bool coordinate(const std::string& s, float& out) {
-  try {
-    std::size_t used = 0;
-    out = std::stof(s, &used);
-    return used == s.size();
-  } catch (...) {
-    return false;
-  }
-}
-
 bool point(const ScriptCommand& c, std::size_t at, engine::vec2& p) {
-  return c.words.size() > at + 1 && coordinate(c.words[at], p.x) && coordinate(c.words[at + 1], p.y);
+  return c.words.size() > at + 1 && parseNumber(c.words[at], p.x) && parseNumber(c.words[at + 1], p.y);
 }
 
 // Where the script's finger is, for "touch up" and "drag".
@@ -60,7 +51,7 @@ void addInputCommands() {
   ScriptRunner::addCommand("hold", [](const ScriptCommand& c, ScriptRunner& r) {
     engine::vec2 p{0.0f};
     float seconds = 0;
-    if (c.words.size() != 4 || !point(c, 1, p) || !coordinate(c.words[3], seconds) || seconds < 0)
+    if (c.words.size() != 4 || !point(c, 1, p) || !parseNumber(c.words[3], seconds) || seconds < 0)
       return std::string("usage: hold X Y SECONDS");
     InputSystem::current().touchDown(kFinger, p);
     fingerAt = p;
@@ -74,7 +65,7 @@ void addInputCommands() {
   ScriptRunner::addCommand("drag", [](const ScriptCommand& c, ScriptRunner& r) {
     engine::vec2 a{0.0f}, b{0.0f};
     float seconds = 0;
-    if (c.words.size() != 6 || !point(c, 1, a) || !point(c, 3, b) || !coordinate(c.words[5], seconds) || seconds < 0)
+    if (c.words.size() != 6 || !point(c, 1, a) || !point(c, 3, b) || !parseNumber(c.words[5], seconds) || seconds < 0)
       return std::string("usage: drag X1 Y1 X2 Y2 SECONDS (the finger stays down; touch up lifts it)");
     auto& in = InputSystem::current();
     in.touchDown(kFinger, a);
@@ -102,11 +93,7 @@ void addInputCommands() {
   });
   ScriptRunner::addCommand("press", [](const ScriptCommand& c, ScriptRunner& r) {
     if (c.words.size() != 2) return std::string("usage: press OBJECT_NAME");
-    engine::GameObject* go = engine::GameObject::find(c.words[1]);
-    if (!go) return "no active object named \"" + c.words[1] + "\"";
-    auto* button = go->getComponent<engine::Button>();
-    if (!button) return "\"" + c.words[1] + "\" has no button";
-    if (!button->press()) return "the button \"" + c.words[1] + "\" cannot be pressed now";
+    if (std::string why = engine::pressButtonOn(c.words[1]); !why.empty()) return why;
     r.waitFrames(1);
     return std::string();
   });

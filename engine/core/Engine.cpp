@@ -25,7 +25,7 @@ Engine::~Engine() {
   // Objects go before the systems, so that a component may still reach its system while it is freed.
   scenes_.clear();
   sweep();
-  systemOrder_.clear();
+  systemOrder_ = std::make_shared<const std::vector<System*>>();
   systemsByType_.clear();
   while (!systems_.empty()) systems_.pop_back();  // last made, first gone
   current_ = previous_;
@@ -35,9 +35,10 @@ void Engine::addSystem(std::type_index type, std::unique_ptr<System> s) {
   System* raw = s.get();
   systems_.push_back(std::move(s));
   systemsByType_[type] = raw;
-  systemOrder_.push_back(raw);
-  std::stable_sort(systemOrder_.begin(), systemOrder_.end(),
-                   [](System* a, System* b) { return a->order() < b->order(); });
+  auto order = std::make_shared<std::vector<System*>>(*systemOrder_);
+  order->push_back(raw);
+  std::stable_sort(order->begin(), order->end(), [](System* a, System* b) { return a->order() < b->order(); });
+  systemOrder_ = std::move(order);
 }
 
 // [SECTION] The frame

@@ -153,9 +153,10 @@ class Engine {
   void addSystem(std::type_index type, std::unique_ptr<System> s);
   template <class F>
   void eachSystem(F&& f) {
-    // Over a copy: a system may be made during a phase (a click shows the first animated panel).
-    const std::vector<System*> order = systemOrder_;
-    for (System* s : order) f(*s);
+    // Over the order as it stood when the phase began: a system may be made during a phase
+    // (a click shows the first animated panel), which replaces the list rather than changing it.
+    const std::shared_ptr<const std::vector<System*>> order = systemOrder_;
+    for (System* s : *order) f(*s);
   }
   template <class F>
   void eachLive(F&& f);
@@ -176,7 +177,7 @@ class Engine {
   std::mt19937 random_{5489u};
   SceneManager scenes_{*this};
   std::vector<std::unique_ptr<System>> systems_;
-  std::vector<System*> systemOrder_;
+  std::shared_ptr<const std::vector<System*>> systemOrder_ = std::make_shared<const std::vector<System*>>();
   std::unordered_map<std::type_index, System*> systemsByType_;
 
   std::vector<Component*> components_;

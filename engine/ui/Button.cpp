@@ -2,12 +2,25 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Engine.h"
+
 namespace engine {
 
 bool Button::press() {
   if (!canPress()) return false;
   onClick.invoke({}, "Button \"" + name() + "\"");
   return true;
+}
+
+std::string pressButtonOn(std::string_view objectName) {
+  const std::string name(objectName);
+  GameObject* go = GameObject::find(name);
+  if (!go) return "no active object named \"" + name + "\"";
+  Button* button = go->getComponent<Button>();
+  if (!button) return "\"" + name + "\" has no button";
+  if (std::string why = button->pressBlocker(); !why.empty()) return "the button \"" + name + "\" does nothing: " + why;
+  button->press();
+  return {};
 }
 
 void Button::pointerUp(const Touch&, bool over) {

@@ -21,4 +21,8 @@ class Button : public Selectable {
   void pointerUp(const Touch&, bool over) override;
 };
 
+/// Presses the button on the active object of this name, as press() does. Returns why
+/// nothing happened (no such object, no button, cannot be pressed now), or empty when it ran.
+std::string pressButtonOn(std::string_view objectName);
+
 }  // namespace engine

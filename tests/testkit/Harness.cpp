@@ -1,11 +1,11 @@
 #include "tests/testkit/Harness.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 #include "engine/input/InputSystem.h"
 #include "engine/ui/Button.h"
-#include <cstdlib>
 
 namespace testkit {
 
@@ -68,21 +68,9 @@ void Harness::key(engine::Key key, bool down) {
 }
 
 bool Harness::press(std::string_view objectName) {
-  engine::GameObject* go = engine::GameObject::find(objectName);
-  if (!go) {
-    engine::log("press: no active object named \"" + std::string(objectName) + "\"");
-    return false;
-  }
-  engine::Button* button = go->getComponent<engine::Button>();
-  if (!button) {
-    engine::log("press: \"" + std::string(objectName) + "\" has no button");
-    return false;
-  }
-  if (const std::string why = button->pressBlocker(); !why.empty()) {
-    engine::log("press: button \"" + std::string(objectName) + "\" does nothing: " + why);
-    return false;
-  }
-  return button->press();
+  const std::string why = engine::pressButtonOn(objectName);
+  if (!why.empty()) engine::log("press: " + why);
+  return why.empty();
 }
 
 int Harness::loggedCount(std::string_view text) {

@@ -94,15 +94,15 @@ void buildField(engine::Scene&) {
   button->addComponent<Button>();
 }
 
-void BM_Frame_2000LitShapesAndUi(benchmark::State& state) {
+// Frames per second of one scene in the offscreen window; the scene's name names the screenshot.
+void measureFrames(benchmark::State& state, const char* shot, void (*registerScene)(engine::SceneManager&)) {
   useOffscreenDriver();
-  gShapeMix = static_cast<int>(state.range(0));
   auto window = openWindow();
   if (!window) return state.SkipWithError("no window");
   {
     Engine engine;
     window->attach(engine);
-    engine.scenes().registerScene("Field", buildField);
+    registerScene(engine.scenes());
     engine.scenes().loadNow(0);
     for (int i = 0; i < 3; ++i) {  // uploads and first-use costs stay out of the measure
       engine.runFrame(1.0 / 60);
@@ -114,37 +114,19 @@ void BM_Frame_2000LitShapesAndUi(benchmark::State& state) {
       window->present();
     }
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    shoot("field");
+    shoot(shot);
     engine.runFrame(1.0 / 60);
     window->detach(engine);
   }
+}
+
+void BM_Frame_2000LitShapesAndUi(benchmark::State& state) {
+  gShapeMix = static_cast<int>(state.range(0));
+  measureFrames(state, "field", [](engine::SceneManager& scenes) { scenes.registerScene("Field", buildField); });
 }
 BENCHMARK(BM_Frame_2000LitShapesAndUi)->ArgName("mixed")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(300);
 
-void BM_Frame_Demo(benchmark::State& state) {
-  useOffscreenDriver();
-  auto window = openWindow();
-  if (!window) return state.SkipWithError("no window");
-  {
-    Engine engine;
-    window->attach(engine);
-    app::registerDemoScene(engine.scenes());
-    engine.scenes().loadNow(0);
-    for (int i = 0; i < 3; ++i) {
-      engine.runFrame(1.0 / 60);
-      window->present();
-    }
-    for (auto _ : state) {
-      window->pumpEvents(engine);
-      engine.runFrame(1.0 / 60);
-      window->present();
-    }
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    shoot("demo");
-    engine.runFrame(1.0 / 60);
-    window->detach(engine);
-  }
-}
+void BM_Frame_Demo(benchmark::State& state) { measureFrames(state, "demo", app::registerDemoScene); }
 BENCHMARK(BM_Frame_Demo)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(300);
 
 // From nothing (no window, no engine) to the demo scene's first frame presented.
