@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "game/gameplay/GlobalScripts.h"
 #include "game/ads/ReaderXMLController.h"
+#include "game/analytics/AnalyticsInit.h"
 #include "game/gameplay/ModeWiseLvlSelection.h"
 #include "game/menus/Mainplayprefab.h"
 #include "game/scenes/LevelData.h"
@@ -46,6 +47,7 @@ void loadButton(GameObject* canvas, const std::string& label, int buildIndex) {
 void buildStartUpPlaceholder(engine::Scene&) {
   GameObject* canvas = screen("Shardshot", Color{0.08f, 0.09f, 0.12f, 1});
   loadButton(canvas, "Continue", 1);
+  GameObject::create("Analytics")->addComponent<AnalyticsInit>();
 }
 
 void buildMainMenuPlaceholder(engine::Scene&) {
