@@ -8,7 +8,7 @@ void AnalyticsInit::onStart() {
   // The answer may come after this scene is gone; it touches only what lives for the run.
   sdk::analytics::checkAndFixDependencies([](sdk::analytics::DependencyStatus status) {
     if (status != sdk::analytics::DependencyStatus::Available) {
-      engine::log("Could not resolve all analytics dependencies: " + sdk::analytics::toString(status));
+      engine::logWarning("Could not resolve all analytics dependencies: " + sdk::analytics::toString(status));
       return;
     }
     engine::log("Enabling data collection.");

@@ -29,9 +29,9 @@ void guarded(F&& f) {
   try {
     f();
   } catch (const std::exception& ex) {
-    engine::log(std::string("Analytics: Error in Analytics: ") + ex.what());
+    engine::logError(std::string("Analytics: Error in Analytics: ") + ex.what());
   } catch (...) {
-    engine::log("Analytics: Error in Analytics: unknown error");
+    engine::logError("Analytics: Error in Analytics: unknown error");
   }
 }
 

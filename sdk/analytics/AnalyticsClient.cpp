@@ -46,7 +46,7 @@ Behaviour behaviour() {
     b.failEvents = section.value("failEvents", b.failEvents);
   } catch (const std::exception& ex) {
     // A badly typed entry keeps the defaults for what follows it; the stand-in stays usable.
-    engine::log(std::string("Analytics client: profile section \"analytics\" is malformed (") + ex.what() + ")");
+    engine::logWarning(std::string("Analytics client: profile section \"analytics\" is malformed (") + ex.what() + ")");
   }
   return b;
 }
@@ -98,7 +98,7 @@ void logEvent(std::string_view name) {
   g_logged.emplace_back(name);
   std::ofstream out(eventLogPath(), std::ios::app);
   if (out) out << timeStamp() << ' ' << name << '\n';
-  if (!out) engine::log("Analytics client: cannot append to \"" + eventLogPath() + "\"");
+  if (!out) engine::logWarning("Analytics client: cannot append to \"" + eventLogPath() + "\"");
 }
 
 const std::vector<std::string>& loggedEvents() { return g_logged; }
