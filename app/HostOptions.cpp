@@ -29,7 +29,8 @@ const char* usage() {
          "  --scene NAME           start in this scene instead of build index 0\n"
          "  --demo                 the engine demo scene instead of the game\n"
          "  --size WxH             window size (default 1280x720)\n"
-         "  --fullscreen           start fullscreen (F11 toggles)\n";
+         "  --fullscreen           start fullscreen (F11 toggles)\n"
+         "  --verbose              every log line on the console (default: warnings and errors)\n";
 }
 
 std::optional<HostOptions> parseOptions(const std::vector<std::string>& args, std::string& error, bool& help) {
@@ -55,6 +56,8 @@ std::optional<HostOptions> parseOptions(const std::vector<std::string>& args, st
       o.demo = true;
     } else if (a == "--fullscreen") {
       o.fullscreen = true;
+    } else if (a == "--verbose") {
+      o.verbose = true;
     } else if (a == "--data-dir") {
       if (!value(o.dataDir)) return std::nullopt;
     } else if (a == "--assets-dir") {

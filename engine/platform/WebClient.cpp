@@ -67,7 +67,7 @@ void WebRequest::complete(std::string error, long status) {
 WebClient::WebClient() {
   static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
   if (!initialised) {
-    log("WebClient: the transport library failed to initialise; every request will fail");
+    logError("WebClient: the transport library failed to initialise; every request will fail");
     return;
   }
   multi_ = curl_multi_init();

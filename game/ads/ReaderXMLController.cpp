@@ -97,9 +97,9 @@ void guarded(F&& f) {
   try {
     f();
   } catch (const std::exception& ex) {
-    engine::log(std::string("ex-") + ex.what());
+    engine::logError(std::string("ex-") + ex.what());
   } catch (...) {
-    engine::log("ex-unknown error");
+    engine::logError("ex-unknown error");
   }
 }
 
@@ -172,14 +172,14 @@ void ReaderXMLController::get_localXmlPath(const std::string& location) {
 engine::Routine ReaderXMLController::get_onlineXmlPath(std::string location) {
   xmlpath = location;
   if (location.empty()) {
-    engine::log("xml path is null");
+    engine::logWarning("xml path is null");
     co_return;
   }
   // No time-out of our own: the request ends when the transport says so.
   auto request = engine::WebClient::of().get(location);
   co_await request;
   if (request->failed()) {
-    engine::log("filenotfound");
+    engine::logWarning("filenotfound");
     createAdsCaller();
     removeReader();
     co_return;
