@@ -19,6 +19,7 @@
 namespace app {
 
 bool setupEngine(engine::Engine& engine, const HostOptions& o) {
+  engine::Log::setConsoleLevel(o.verbose ? engine::LogLevel::debug : engine::LogLevel::warning);
   if (!o.logFile.empty() && !engine::Log::setFile(o.logFile)) {
     std::cerr << "shardshot: cannot open the log file \"" << o.logFile << "\"\n";
     return false;

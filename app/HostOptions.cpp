@@ -30,7 +30,8 @@ const char* usage() {
          "  --level N              start in level N (1..50), entered as its level press does\n"
          "  --demo                 the engine demo scene instead of the game\n"
          "  --size WxH             window size (default 1280x720)\n"
-         "  --fullscreen           start fullscreen (F11 toggles)\n";
+         "  --fullscreen           start fullscreen (F11 toggles)\n"
+         "  --verbose              every log line on the console (default: warnings and errors)\n";
 }
 
 std::optional<HostOptions> parseOptions(const std::vector<std::string>& args, std::string& error, bool& help) {
@@ -56,6 +57,8 @@ std::optional<HostOptions> parseOptions(const std::vector<std::string>& args, st
       o.demo = true;
     } else if (a == "--fullscreen") {
       o.fullscreen = true;
+    } else if (a == "--verbose") {
+      o.verbose = true;
     } else if (a == "--data-dir") {
       if (!value(o.dataDir)) return std::nullopt;
     } else if (a == "--assets-dir") {

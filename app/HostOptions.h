@@ -24,6 +24,7 @@ struct HostOptions {
   bool demo = false;        // the engine demo scene instead of the game
   int width = 1280, height = 720;
   bool fullscreen = false;
+  bool verbose = false;     // every log line on the console, not only warnings and errors
 };
 
 /// Parses argv. Returns nullopt and fills `error` on a bad option; `help` is set for --help.

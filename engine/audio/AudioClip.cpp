@@ -53,7 +53,7 @@ float AudioClip::length() const { return static_cast<float>(frames()) / static_c
 
 std::shared_ptr<AudioClip> AudioClip::decodeWav(std::span<const std::uint8_t> bytes, std::string name) {
   const auto fail = [&](const char* why) -> std::shared_ptr<AudioClip> {
-    log("Sound \"" + name + "\" does not decode: " + why);
+    logWarning("Sound \"" + name + "\" does not decode: " + why);
     return nullptr;
   };
   if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
@@ -117,7 +117,7 @@ std::shared_ptr<AudioClip> AudioClip::loadWav(const std::string& path) {
   std::string name = path.substr(path.find_last_of('/') + 1);
   if (const auto dot = name.rfind('.'); dot != std::string::npos) name.resize(dot);
   if (!in) {
-    log("Sound file \"" + path + "\" cannot be read");
+    logWarning("Sound file \"" + path + "\" cannot be read");
     return nullptr;
   }
   const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -98,7 +98,7 @@ bool Paths::writeFileAtomic(const std::string& path, const std::string& content)
   const std::string tmp = path + ".tmp-" + std::to_string(::getpid());
   const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) {
-    log("Cannot write \"" + tmp + "\": " + std::strerror(errno));
+    logError("Cannot write \"" + tmp + "\": " + std::strerror(errno));
     return false;
   }
   // Write, flush to the disk, then rename: a crash at any point leaves the old file or the new one.
@@ -106,7 +106,7 @@ bool Paths::writeFileAtomic(const std::string& path, const std::string& content)
   const int err = errno;
   ::close(fd);
   if (!ok || ::rename(tmp.c_str(), path.c_str()) != 0) {
-    log("Cannot write \"" + path + "\": " + std::strerror(ok ? errno : err));
+    logError("Cannot write \"" + path + "\": " + std::strerror(ok ? errno : err));
     ::unlink(tmp.c_str());
     return false;
   }

@@ -37,7 +37,7 @@ void SettingsStore::load() {
   const std::string aside = path_ + ".unreadable-" + std::to_string(std::time(nullptr));
   std::error_code ec;
   std::filesystem::rename(path_, aside, ec);
-  log("Settings: \"" + path_ + "\" is unreadable (" + problem + "); kept as \"" + aside +
+  logWarning("Settings: \"" + path_ + "\" is unreadable (" + problem + "); kept as \"" + aside +
       "\", starting from defaults");
 }
 
@@ -79,7 +79,7 @@ bool SettingsStore::save() {
   const std::filesystem::path p(path_);
   if (p.has_parent_path()) Paths::makeDirs(p.parent_path().string());
   if (!Paths::writeFileAtomic(path_, doc.dump(1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n")) {
-    log("Settings: could not save \"" + path_ + "\"; the values are kept in memory");
+    logError("Settings: could not save \"" + path_ + "\"; the values are kept in memory");
     return false;
   }
   dirty_ = false;

@@ -55,7 +55,7 @@ std::u32string decodeUtf8(std::string_view s) {
 std::unique_ptr<Font> Font::load(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    log("Font \"" + path + "\" is missing; text is not drawn");
+    logWarning("Font \"" + path + "\" is missing; text is not drawn");
     return nullptr;
   }
   std::unique_ptr<Font> f(new Font());
@@ -63,7 +63,7 @@ std::unique_ptr<Font> Font::load(const std::string& path) {
   f->impl_ = std::make_unique<Impl>();
   const int offset = f->data_.empty() ? -1 : stbtt_GetFontOffsetForIndex(f->data_.data(), 0);
   if (offset < 0 || !stbtt_InitFont(&f->impl_->info, f->data_.data(), offset)) {
-    log("Font \"" + path + "\" is not a TrueType font; text is not drawn");
+    logWarning("Font \"" + path + "\" is not a TrueType font; text is not drawn");
     return nullptr;
   }
   stbtt_GetFontVMetrics(&f->impl_->info, &f->impl_->ascent, &f->impl_->descent, &f->impl_->lineGap);

@@ -121,7 +121,7 @@ std::shared_ptr<Mesh> Mesh::lathe(std::span<const vec2> profile, int segments, s
   segments = std::clamp(segments, 3, 512);
   Builder b;
   if (profile.size() < 2) {
-    log("Mesh \"" + name + "\": a lathe profile needs two points or more");
+    logWarning("Mesh \"" + name + "\": a lathe profile needs two points or more");
     return b.finish(std::move(name));
   }
   // Normal of each profile segment in (radial, y); corners sharper than ~40 degrees stay hard.
@@ -303,11 +303,11 @@ std::shared_ptr<Mesh> Mesh::fromTriangles(std::vector<vec3> positions, std::vect
     else
       dropped += 3;
   }
-  if (dropped) log("Mesh \"" + m->name() + "\": dropped " + std::to_string(dropped) + " indices out of range or not in whole triangles");
+  if (dropped) logWarning("Mesh \"" + m->name() + "\": dropped " + std::to_string(dropped) + " indices out of range or not in whole triangles");
   const bool computeNormals = normals.size() != positions.size();
-  if (!normals.empty() && computeNormals) log("Mesh \"" + m->name() + "\": normals do not match the vertices, computed instead");
+  if (!normals.empty() && computeNormals) logWarning("Mesh \"" + m->name() + "\": normals do not match the vertices, computed instead");
   if (!colors.empty() && colors.size() != positions.size()) {
-    log("Mesh \"" + m->name() + "\": colours do not match the vertices, dropped");
+    logWarning("Mesh \"" + m->name() + "\": colours do not match the vertices, dropped");
     colors.clear();
   }
   m->positions = std::move(positions);

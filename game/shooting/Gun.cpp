@@ -155,7 +155,7 @@ void Gun::ZoomDelta(int plus) {
 }
 
 void Gun::zoomChange(int change) {
-  engine::log(std::to_string(change));
+  engine::logDebug(std::to_string(change));
   if (engine::Camera* cam = NormalCamera.get()) cam->fieldOfView = static_cast<float>(change);
 }
 
