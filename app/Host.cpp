@@ -17,6 +17,7 @@
 #include "engine/platform/Paths.h"
 #include "engine/platform/WebClient.h"
 #include "engine/render/Font.h"
+#include "game/scenes/LevelEntrance.h"
 
 namespace app {
 
@@ -53,6 +54,13 @@ bool loadStartScene(engine::Engine& engine, const HostOptions& o) {
   if (scenes.sceneCountInBuild() == 0) {
     std::cerr << "shardshot: no scenes in the build\n";
     return false;
+  }
+  if (o.level > 0) {
+    if (!enterLevelAsPressed(o.level)) {
+      std::cerr << "shardshot: level " << o.level << " is in no mode of the level data\n";
+      return false;
+    }
+    return true;
   }
   int index = 0;
   if (!o.startScene.empty()) {
