@@ -27,6 +27,7 @@ const char* usage() {
          "  --log-file FILE        also write the diagnostic log to FILE\n"
          "  --seed N               seed of the random source\n"
          "  --scene NAME           start in this scene instead of build index 0\n"
+         "  --level N              start in level N (1..50), entered as its level press does\n"
          "  --demo                 the engine demo scene instead of the game\n"
          "  --size WxH             window size (default 1280x720)\n"
          "  --fullscreen           start fullscreen (F11 toggles)\n"
@@ -72,6 +73,14 @@ std::optional<HostOptions> parseOptions(const std::vector<std::string>& args, st
       if (!value(o.screenshot)) return std::nullopt;
     } else if (a == "--scene") {
       if (!value(o.startScene)) return std::nullopt;
+    } else if (a == "--level") {
+      long long n = 0;
+      if (!value(v)) return std::nullopt;
+      if (!toInt(v, n) || n < 1 || n > 50) {
+        error = "--level needs a level number 1..50, not \"" + v + "\"";
+        return std::nullopt;
+      }
+      o.level = static_cast<int>(n);
     } else if (a == "--seed") {
       long long n = 0;
       if (!value(v)) return std::nullopt;
@@ -103,6 +112,10 @@ std::optional<HostOptions> parseOptions(const std::vector<std::string>& args, st
       error = "unknown option \"" + a + "\"";
       return std::nullopt;
     }
+  }
+  if (o.level > 0 && (!o.startScene.empty() || o.demo)) {
+    error = "--level starts the game in a level: it goes with neither --scene nor --demo";
+    return std::nullopt;
   }
   return o;
 }

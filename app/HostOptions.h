@@ -20,6 +20,7 @@ struct HostOptions {
   std::string script;       // scenario file
   std::string screenshot;   // windowed: PNG written when runFor ends
   std::string startScene;   // empty: build index 0
+  int level = 0;            // > 0: enter this global level as its level press does
   bool demo = false;        // the engine demo scene instead of the game
   int width = 1280, height = 720;
   bool fullscreen = false;

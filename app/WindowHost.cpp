@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "app/Host.h"
+#include "app/QuitSignals.h"
 #include "app/Script.h"
 #include "app/WindowSession.h"
 #include "engine/audio/AudioSystem.h"
@@ -35,6 +36,7 @@ void addWindowCommands() {
 
 int runWindowed(const HostOptions& o) {
   const auto started = Clock::now();
+  installQuitSignals();  // before SDL starts, so that SIGTERM and SIGINT save as a close does
   WindowConfig config;
   config.width = o.width;
   config.height = o.height;
@@ -74,7 +76,7 @@ int runWindowed(const HostOptions& o) {
     bool firstFrame = true, screenshotAsked = false;
     auto last = Clock::now();
     for (;;) {
-      if (!window->pumpEvents(engine) || engine.quitRequested()) break;
+      if (!window->pumpEvents(engine) || engine.quitRequested() || quitSignalled()) break;
       if (o.runFor >= 0 && engine.clock().realTime + 1e-9 >= o.runFor) {
         // The frame that reaches --run-for draws once more, for the screenshot.
         if (o.screenshot.empty() || screenshotAsked) break;
