@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "app/Host.h"
+#include "app/QuitSignals.h"
 #include "app/Script.h"
 #include "app/WindowSession.h"
 #include "engine/audio/AudioSystem.h"
@@ -36,6 +37,7 @@ void addWindowCommands() {
 
 int runWindowed(const HostOptions& o) {
   const auto started = Clock::now();
+  installQuitSignals();  // before SDL starts, so that SIGTERM and SIGINT save as a close does
   WindowConfig config;
   config.width = o.width;
   config.height = o.height;
@@ -81,7 +83,7 @@ int runWindowed(const HostOptions& o) {
     auto last = Clock::now();
     for (;;) {
       const auto frameStart = Clock::now();
-      if (!window->pumpEvents(engine) || engine.quitRequested()) break;
+      if (!window->pumpEvents(engine) || engine.quitRequested() || quitSignalled()) break;
       if (o.runFor >= 0 && engine.clock().realTime + 1e-9 >= o.runFor) {
         // The frame that reaches --run-for draws once more, for the screenshot.
         if (o.screenshot.empty() || screenshotAsked) break;
