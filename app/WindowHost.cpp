@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <optional>
 
@@ -73,9 +74,15 @@ int runWindowed(const HostOptions& o) {
       window->detach(engine);
       return 2;
     }
+    std::ofstream frameTimes;
+    if (!o.frameTimes.empty()) {
+      frameTimes.open(o.frameTimes, std::ios::trunc);
+      if (!frameTimes) engine::logWarning("Window: cannot write the frame times to \"" + o.frameTimes + "\"");
+    }
     bool firstFrame = true, screenshotAsked = false;
     auto last = Clock::now();
     for (;;) {
+      const auto frameStart = Clock::now();
       if (!window->pumpEvents(engine) || engine.quitRequested() || quitSignalled()) break;
       if (o.runFor >= 0 && engine.clock().realTime + 1e-9 >= o.runFor) {
         // The frame that reaches --run-for draws once more, for the screenshot.
@@ -95,6 +102,8 @@ int runWindowed(const HostOptions& o) {
       last = now;
       engine.runFrame(dt);
       window->present();
+      // The whole turn of the loop, events to presented picture: what the player waits for.
+      if (frameTimes) frameTimes << msSince(frameStart) << '\n';
       if (firstFrame) {
         engine::log("Window: first frame after " + std::to_string(static_cast<int>(msSince(started))) + " ms");
         firstFrame = false;
