@@ -91,6 +91,8 @@ std::unique_ptr<WindowSession> WindowSession::open(const WindowConfig& c, std::s
   // Touches stay touches: no mouse events made up from them (the mouse is a finger of its own).
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  // The hosts handle SIGTERM and SIGINT themselves (app/QuitSignals.h).
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = std::string("no window: ") + SDL_GetError();
     return nullptr;

@@ -22,6 +22,7 @@
 #include "game/scenes/Environments.h"
 #include "game/scenes/GamePlayFeel.h"
 #include "game/scenes/LevelData.h"
+#include "game/scenes/LevelEntrance.h"
 #include "game/scenes/LevelLayouts.h"
 #include "game/scenes/PlaceholderBystander.h"
 #include "game/menus/OnEnableDisable.h"
@@ -95,6 +96,7 @@ engine::Button* panelButton(GameObject* box, const std::string& name, const std:
 void buildGamePlayScene(engine::Scene&) {
   const LevelData& data = LevelData::shared();
   const int currentLevel = engine::Settings::getInt("CurrentLevel", 0);
+  checkLevelValues();
 
   // [SECTION] Central components
   GameObject* managerObject = GameObject::create("LevelManager");

@@ -7,6 +7,7 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
+#include "engine/core/MadeAssets.h"
 #include "engine/core/Template.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/BoxCollider.h"
@@ -364,8 +365,9 @@ GameObject* buildSniperRig(const SniperRigOptions& options, SniperRig* parts) {
   gun.NormalCamera = rig.viewCamera;
   gun.KickPower = 6;
   gun.ZoomFOVLists = {30, 15, 8, 4};
-  gun.CrosshairImg = makeCrosshair();
-  gun.CrosshairZoom = makeScope();
+  // Pictures made once per run: every rebuild of the scene shares them.
+  gun.CrosshairImg = engine::MadeAssets::get<engine::Texture>("rig/crosshair", makeCrosshair);
+  gun.CrosshairZoom = engine::MadeAssets::get<engine::Texture>("rig/scope", makeScope);
   gun.SoundGunFire = engine::AudioClip::gunShot("sniper_shot");
   gun.SoundBoltStart = engine::AudioClip::click("bolt_open");
   gun.SoundBoltEnd = engine::AudioClip::click("bolt_close");
