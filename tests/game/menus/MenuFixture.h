@@ -17,6 +17,7 @@
 #include "game/gameplay/GlobalScripts.h"
 #include "game/menus/BUY_Vehicals.h"
 #include "game/menus/ModeWiseLvlSelection.h"
+#include "game/menus/StartImagecontroller.h"
 #include "game/scenes/GameScenes.h"
 #include "tests/testkit/Harness.h"
 
@@ -50,6 +51,7 @@ struct MenuTest : ::testing::Test {
     ModeWiseLvlSelection::currentLvl = 0;
     for (int m = 1; m <= 8; ++m) *ModeWiseLvlSelection::modePosition(m) = 0;
     BUY_Vehicals::x = 0;
+    StartImagecontroller::firstcount = 0;  // a fresh run shows the start-up pictures again
   }
 
   /// Loads a scene and runs its first frame (wake and start).
