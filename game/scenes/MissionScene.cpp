@@ -1,5 +1,6 @@
 #include "game/scenes/MissionScene.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -54,13 +55,18 @@ GameObject* levelPanel(GameObject* canvas, int number, const ModeData* mode, Mis
                  vec2(900, 80), vec2(0, -36), 52);
   engine::Button* back = menuart::iconButton(panel, "LevelsBackButton", "icon_back", vec2(0, 1), 90, vec2(30, -30));
   back->onClick.add(modes, "BackFromLvlSelection");
-  menuart::panel(panel, "Board", vec2(0.5f), vec2(1000, 450), vec2(0, -40));
-  GameObject* container = widgets::group(panel, "LvlsButtons");
   const std::vector<int> levels = mode ? mode->levels : std::vector<int>{};
+  // Five buttons a row, the rows centred on the board.
+  const int rows = std::max(1, (static_cast<int>(levels.size()) + 4) / 5);
+  menuart::panel(panel, "Board", vec2(0.5f), vec2(1000, 70.0f + 190.0f * static_cast<float>(rows)), vec2(0, -40));
+  widgets::text(panel, "Hint", "Win a level to open the next one", vec2(0.5f, 0), vec2(900, 40), vec2(0, 24), 24,
+                engine::TextAnchor::MiddleCenter, Color{0.8f, 0.85f, 0.9f, 1});
+  GameObject* container = widgets::group(panel, "LvlsButtons");
   for (std::size_t i = 0; i < levels.size(); ++i) {
     const int level = levels[i];
     const int position = static_cast<int>(i);
-    const vec2 at{-360.0f + static_cast<float>(position % 5) * 180.0f, position < 5 ? 55.0f : -135.0f};
+    const float row = static_cast<float>(position / 5) - static_cast<float>(rows - 1) / 2;
+    const vec2 at{-360.0f + static_cast<float>(position % 5) * 180.0f, -40.0f - 190.0f * row};
     engine::Button* b = menuart::button(container, "Level" + std::to_string(level), std::to_string(level), vec2(0.5f),
                                         vec2(150, 150), at, "level", 64);
     b->interactable = false;  // locked until the mode's unlock count reaches it
