@@ -192,7 +192,7 @@ void addAimingFeel(const AimingFeelScene& s) {
     zoom->slider = rig.slider;
     zoom->gun = rig.gun;
     zoom->magnification = widgets::text(&rig.slider->gameObject(), "Magnification", "", vec2(0.5f, 0), vec2(90, 30),
-                                        vec2(0, -22), 22, engine::TextAnchor::MiddleCenter, Color{1, 0.9f, 0.5f, 1});
+                                        vec2(0, -46), 22, engine::TextAnchor::MiddleCenter, Color{1, 0.9f, 0.5f, 1});
   }
 
   // [SECTION] Controls help on the Play panel
