@@ -147,7 +147,10 @@ void addBulletCamera(const AimingFeelScene& s) {
   };
   // Panels (pause, results) switch the gun's drawing off while they cover the view.
   cam->interrupted = [] { return !Gun::drawGui; };
-  if (s.rig) cam->playerCameras = {s.rig->viewCamera, s.rig->weaponCamera};
+  if (s.rig) {
+    cam->playerCameras = {s.rig->viewCamera, s.rig->weaponCamera};
+    cam->hiddenWhilePlaying = {s.rig->controls};
+  }
 }
 
 }  // namespace

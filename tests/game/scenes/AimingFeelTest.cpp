@@ -174,6 +174,11 @@ TEST_F(AimingFeelTest, DialogLinesAndButtonsKeepApartInsideTheirBoxes) {
       }
       expectApart(items, *box);
     }
+    // The time-up line stays readable above the failure dialog that follows it.
+    const auto timeUp = rectOf(canvas, "TimeUpPanel/TimeUpText");
+    const auto failed = rectOf(canvas, "FailedPanel/Box");
+    ASSERT_TRUE(timeUp && failed);
+    EXPECT_FALSE(overlap(*timeUp, *failed)) << a.name << " " << text(*timeUp) << " " << text(*failed);
   }
 }
 
