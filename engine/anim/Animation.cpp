@@ -41,7 +41,7 @@ AnimationState* Animation::state(std::string_view name) {
 
 AnimationState* Animation::require(std::string_view name) {
   AnimationState* s = state(name);
-  if (!s) log("Animation on \"" + this->name() + "\": no state named \"" + std::string(name) + "\"");
+  if (!s) logWarning("Animation on \"" + this->name() + "\": no state named \"" + std::string(name) + "\"");
   return s;
 }
 

@@ -26,7 +26,7 @@ void guardedAdvance(T& item, float dt) {
   try {
     item.advance(dt);
   } catch (const std::exception& ex) {
-    log(item.typeName() + " on \"" + item.name() + "\" failed: " + ex.what());
+    logWarning(item.typeName() + " on \"" + item.name() + "\" failed: " + ex.what());
   }
 }
 

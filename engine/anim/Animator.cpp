@@ -57,7 +57,7 @@ const Animator::State* Animator::findState(std::string_view name) const {
 
 void Animator::warn(const std::string& what) const {
   // Once per text: parameters are often set every frame.
-  if (warned_.insert(what).second) log("Animator on \"" + name() + "\": " + what);
+  if (warned_.insert(what).second) logWarning("Animator on \"" + name() + "\": " + what);
 }
 
 Animator::Parameter* Animator::parameter(std::string_view name, ParameterType type) {

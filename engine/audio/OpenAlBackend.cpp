@@ -151,24 +151,25 @@ class OpenAlBackend : public AudioBackend {
 
   bool openLoopback(bool forced) {
     if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) {
-      log("Audio: no sound device and no silent device: sound is off");
+      logWarning("Audio: no sound device and no silent device: sound is off");
       return false;
     }
     auto openLoop = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
     renderSamples_ = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
     if (!openLoop || !renderSamples_ || !(device_ = openLoop(nullptr))) {
-      log("Audio: no sound device and no silent device: sound is off");
+      logWarning("Audio: no sound device and no silent device: sound is off");
       return false;
     }
     const ALCint attrs[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT,
                             ALC_FREQUENCY, kLoopbackRate, 0};
     context_ = alcCreateContext(device_, attrs);
     if (!context_ || !alcMakeContextCurrent(context_)) {
-      log("Audio: the silent device does not start: sound is off");
+      logWarning("Audio: the silent device does not start: sound is off");
       return false;
     }
     loopback_ = true;
-    log(forced ? "Audio: OpenAL on a silent device" : "Audio: no sound device could be opened; playing on a silent device");
+    if (forced) log("Audio: OpenAL on a silent device");
+    else logWarning("Audio: no sound device could be opened; playing on a silent device");
     return finishSetup();
   }
 
@@ -193,7 +194,7 @@ class OpenAlBackend : public AudioBackend {
     alBufferData(b, clip->channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, pcm.data(),
                  static_cast<ALsizei>(pcm.size() * sizeof(std::int16_t)), clip->sampleRate());
     if (alGetError() != AL_NO_ERROR) {
-      log("Audio: clip \"" + clip->name() + "\" cannot be loaded");
+      logWarning("Audio: clip \"" + clip->name() + "\" cannot be loaded");
       if (b) alDeleteBuffers(1, &b);
       return 0;
     }
@@ -208,7 +209,7 @@ class OpenAlBackend : public AudioBackend {
       return s;
     }
     if (voices_.size() >= kMaxVoices) {
-      if (!warnedFull_) log("Audio: more than " + std::to_string(kMaxVoices) + " sounds at once; \"" + who + "\" stays silent");
+      if (!warnedFull_) logWarning("Audio: more than " + std::to_string(kMaxVoices) + " sounds at once; \"" + who + "\" stays silent");
       warnedFull_ = true;
       return 0;
     }

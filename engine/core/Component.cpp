@@ -44,7 +44,7 @@ RoutineId Component::startRoutine(Routine routine) { return Engine::current().st
 RoutineId Component::startRoutine(std::string_view method, std::any arg) {
   const MethodTable::Method* m = methods().find(method);
   if (!m || !m->routine) {
-    log(std::string("Routine \"") + std::string(method) + "\" is not a routine of " + typeName() + " on \"" +
+    logWarning(std::string("Routine \"") + std::string(method) + "\" is not a routine of " + typeName() + " on \"" +
         name() + "\"");
     return {};
   }
@@ -73,7 +73,7 @@ std::string Component::typeName() const {
 void Component::describe(nlohmann::json&) const {}
 
 void logCallbackFailure(const Component& c, const char* what, const char* reason) {
-  log(c.typeName() + "." + what + " on \"" + c.name() + "\" failed" + (reason ? std::string(": ") + reason : ""));
+  logError(c.typeName() + "." + what + " on \"" + c.name() + "\" failed" + (reason ? std::string(": ") + reason : ""));
 }
 
 }  // namespace engine

@@ -269,7 +269,7 @@ void Engine::sweep() {
 void Engine::schedule(Component& owner, std::string_view method, float delay, float repeat) {
   const MethodTable::Method* m = owner.methods().find(method);
   if (!m || !m->call) {
-    log("Delayed call \"" + std::string(method) + "\" is not a method of " + owner.typeName() + " on \"" +
+    logWarning("Delayed call \"" + std::string(method) + "\" is not a method of " + owner.typeName() + " on \"" +
         owner.name() + "\"; ignored");
     return;
   }
@@ -328,7 +328,7 @@ RoutineId Engine::start(Component& owner, Routine routine, std::string name) {
   Routine::Handle h = routine.release();
   if (!h) return {};
   if (owner.torn_down_ || !owner.gameObject().activeInHierarchy()) {
-    log("Routine" + (name.empty() ? std::string() : " \"" + name + "\"") + " of " + owner.typeName() + " on \"" +
+    logWarning("Routine" + (name.empty() ? std::string() : " \"" + name + "\"") + " of " + owner.typeName() + " on \"" +
         owner.name() + "\" not started: the object is inactive or destroyed");
     h.destroy();
     return {};

@@ -19,7 +19,7 @@ GameObject* GameObject::create(std::string name, Transform* parent) {
 
 void GameObject::setLayer(int layer) {
   if (layer < 0 || layer > 31) {
-    log("GameObject \"" + name_ + "\": layer " + std::to_string(layer) + " is outside 0..31, kept " +
+    logWarning("GameObject \"" + name_ + "\": layer " + std::to_string(layer) + " is outside 0..31, kept " +
         std::to_string(layer_));
     return;
   }
@@ -94,7 +94,7 @@ bool GameObject::deliver(std::string_view method, const std::any& arg) {
     if (m->call(c, arg.has_value() ? &arg : nullptr))
       received = true;
     else
-      log("Message \"" + std::string(method) + "\" to " + c.typeName() + " on \"" + name_ +
+      logWarning("Message \"" + std::string(method) + "\" to " + c.typeName() + " on \"" + name_ +
           "\": the argument has the wrong type");
   }
   return received;
@@ -103,7 +103,7 @@ bool GameObject::deliver(std::string_view method, const std::any& arg) {
 bool GameObject::sendMessage(std::string_view method, const std::any& arg, SendOptions options) {
   const bool received = deliver(method, arg);
   if (!received && options == SendOptions::RequireReceiver)
-    log("Message \"" + std::string(method) + "\" to \"" + name_ + "\" has no receiver");
+    logWarning("Message \"" + std::string(method) + "\" to \"" + name_ + "\" has no receiver");
   return received;
 }
 
@@ -111,7 +111,7 @@ bool GameObject::sendMessageUpwards(std::string_view method, const std::any& arg
   bool received = false;
   for (Transform* t = &transform_; t; t = t->parent()) received |= t->gameObject().deliver(method, arg);
   if (!received && options == SendOptions::RequireReceiver)
-    log("Message \"" + std::string(method) + "\" to \"" + name_ + "\" and its parents has no receiver");
+    logWarning("Message \"" + std::string(method) + "\" to \"" + name_ + "\" and its parents has no receiver");
   return received;
 }
 
@@ -121,7 +121,7 @@ bool GameObject::broadcastMessage(std::string_view method, const std::any& arg, 
   for (Transform* c : children)
     received |= c->gameObject().broadcastMessage(method, arg, SendOptions::DontRequireReceiver);
   if (!received && options == SendOptions::RequireReceiver)
-    log("Message \"" + std::string(method) + "\" to \"" + name_ + "\" and its children has no receiver");
+    logWarning("Message \"" + std::string(method) + "\" to \"" + name_ + "\" and its children has no receiver");
   return received;
 }
 

@@ -22,9 +22,9 @@ void Routine::promise_type::unhandled_exception() noexcept {
   try {
     throw;
   } catch (const std::exception& ex) {
-    log(std::string("Routine failed: ") + ex.what());
+    logError(std::string("Routine failed: ") + ex.what());
   } catch (...) {
-    log("Routine failed");
+    logError("Routine failed");
   }
 }
 

@@ -63,13 +63,13 @@ int SceneManager::buildIndexOf(std::string_view name) const {
 
 int SceneManager::resolve(std::string_view name) const {
   const int index = buildIndexOf(name);
-  if (index < 0) log("Scene \"" + std::string(name) + "\" is not in the build; load ignored");
+  if (index < 0) logWarning("Scene \"" + std::string(name) + "\" is not in the build; load ignored");
   return index;
 }
 
 bool SceneManager::validIndex(int index, std::string_view what) const {
   if (index >= 0 && static_cast<std::size_t>(index) < builds_.size()) return true;
-  log("Scene build index " + std::to_string(index) + " is not in the build (" + std::to_string(builds_.size()) +
+  logWarning("Scene build index " + std::to_string(index) + " is not in the build (" + std::to_string(builds_.size()) +
       " scenes); " + std::string(what) + " ignored");
   return false;
 }
@@ -161,7 +161,7 @@ Scene& SceneManager::build(int index, bool additive) {
   try {
     if (const auto& b = builds_[static_cast<std::size_t>(index)].builder) b(*s);
   } catch (const std::exception& ex) {
-    log("Scene \"" + s->name() + "\": building failed: " + ex.what());
+    logError("Scene \"" + s->name() + "\": building failed: " + ex.what());
   }
   engine_.endBuild();
   building_ = outer;
@@ -203,9 +203,9 @@ void SceneManager::applyPending() {
   for (const std::string& name : unloads) {
     Scene* s = findLoaded(name);
     if (!s) {
-      log("Scene \"" + name + "\" is not loaded; unload ignored");
+      logWarning("Scene \"" + name + "\" is not loaded; unload ignored");
     } else if (s == active_ && scenes_.size() == 1) {
-      log("Scene \"" + name + "\" is the only loaded scene; unload ignored");
+      logWarning("Scene \"" + name + "\" is the only loaded scene; unload ignored");
     } else {
       const bool wasActive = s == active_;
       unloadScene(*s);

@@ -28,7 +28,7 @@ GameObject* build(const Template& t, const Template::Builder& builder, Transform
   try {
     if (builder) builder(*root);
   } catch (const std::exception& ex) {
-    log("Template \"" + t.name() + "\": building a copy failed: " + ex.what());
+    logError("Template \"" + t.name() + "\": building a copy failed: " + ex.what());
   }
   if (world) {
     tr.setPosition(world->position);
@@ -57,7 +57,7 @@ GameObject* Template::instantiateAtOrigin() const {
 
 GameObject* instantiate(const TemplateRef& t) {
   if (!t) {
-    log("Instantiate: the template is missing");
+    logWarning("Instantiate: the template is missing");
     return nullptr;
   }
   return t->instantiate();
@@ -65,7 +65,7 @@ GameObject* instantiate(const TemplateRef& t) {
 
 GameObject* instantiate(const TemplateRef& t, Transform* parent) {
   if (!t) {
-    log("Instantiate: the template is missing");
+    logWarning("Instantiate: the template is missing");
     return nullptr;
   }
   return t->instantiate(parent);
@@ -73,7 +73,7 @@ GameObject* instantiate(const TemplateRef& t, Transform* parent) {
 
 GameObject* instantiate(const TemplateRef& t, vec3 position, quat rotation) {
   if (!t) {
-    log("Instantiate: the template is missing");
+    logWarning("Instantiate: the template is missing");
     return nullptr;
   }
   return t->instantiate(position, rotation);

@@ -206,7 +206,7 @@ void InputSystem::apply(const Event& e) {
     case Kind::TouchCancel: {
       Touch* t = findTouch(e.id);
       if (!t) {
-        log("Input: finger " + std::to_string(e.id) + " lifted but it was not down");
+        logWarning("Input: finger " + std::to_string(e.id) + " lifted but it was not down");
         return;
       }
       t->phase = e.kind == Kind::TouchUp ? TouchPhase::Ended : TouchPhase::Cancelled;
@@ -252,7 +252,7 @@ void InputSystem::smoothAxes(float dt) {
 void InputSystem::unknown(std::string_view what, std::string_view name) {
   // Once per name: a per-frame read of a misspelt axis would otherwise fill the log.
   if (warned_.insert(std::string(what) + ":" + std::string(name)).second)
-    log("Input: no " + std::string(what) + " named \"" + std::string(name) + "\"");
+    logWarning("Input: no " + std::string(what) + " named \"" + std::string(name) + "\"");
 }
 
 InputSystem::AxisBinding* InputSystem::findAxis(std::string_view name) {

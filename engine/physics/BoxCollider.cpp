@@ -9,7 +9,7 @@ namespace engine {
 
 void BoxCollider::setCenter(vec3 c) {
   if (!physics_detail::finite(c)) {
-    log("BoxCollider on \"" + name() + "\": centre is not finite; ignored");
+    logWarning("BoxCollider on \"" + name() + "\": centre is not finite; ignored");
     return;
   }
   center_ = c;
@@ -18,7 +18,7 @@ void BoxCollider::setCenter(vec3 c) {
 
 void BoxCollider::setSize(vec3 s) {
   if (!physics_detail::finite(s)) {
-    log("BoxCollider on \"" + name() + "\": size is not finite; ignored");
+    logWarning("BoxCollider on \"" + name() + "\": size is not finite; ignored");
     return;
   }
   size_ = s;

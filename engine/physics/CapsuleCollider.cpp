@@ -10,7 +10,7 @@ namespace engine {
 
 void CapsuleCollider::setCenter(vec3 c) {
   if (!physics_detail::finite(c)) {
-    log("CapsuleCollider on \"" + name() + "\": centre is not finite; ignored");
+    logWarning("CapsuleCollider on \"" + name() + "\": centre is not finite; ignored");
     return;
   }
   center_ = c;
@@ -19,7 +19,7 @@ void CapsuleCollider::setCenter(vec3 c) {
 
 void CapsuleCollider::setRadius(float r) {
   if (!std::isfinite(r) || r < 0) {
-    log("CapsuleCollider on \"" + name() + "\": radius " + std::to_string(r) + " is not usable; kept " +
+    logWarning("CapsuleCollider on \"" + name() + "\": radius " + std::to_string(r) + " is not usable; kept " +
         std::to_string(radius_));
     return;
   }
@@ -29,7 +29,7 @@ void CapsuleCollider::setRadius(float r) {
 
 void CapsuleCollider::setHeight(float h) {
   if (!std::isfinite(h) || h < 0) {
-    log("CapsuleCollider on \"" + name() + "\": height " + std::to_string(h) + " is not usable; kept " +
+    logWarning("CapsuleCollider on \"" + name() + "\": height " + std::to_string(h) + " is not usable; kept " +
         std::to_string(height_));
     return;
   }
@@ -39,7 +39,7 @@ void CapsuleCollider::setHeight(float h) {
 
 void CapsuleCollider::setDirection(int axis) {
   if (axis < 0 || axis > 2) {
-    log("CapsuleCollider on \"" + name() + "\": direction " + std::to_string(axis) + " is not 0, 1 or 2; kept " +
+    logWarning("CapsuleCollider on \"" + name() + "\": direction " + std::to_string(axis) + " is not 0, 1 or 2; kept " +
         std::to_string(direction_));
     return;
   }

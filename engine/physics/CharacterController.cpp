@@ -86,7 +86,7 @@ class Mover {
 
 CharacterController::MoveResult CharacterController::move(vec3 displacement) {
   if (!physics_detail::finite(displacement)) {
-    log("CharacterController on \"" + name() + "\": move by a non-finite displacement; ignored");
+    logWarning("CharacterController on \"" + name() + "\": move by a non-finite displacement; ignored");
     return last_ = MoveResult{};
   }
   Transform& t = transform();
@@ -127,7 +127,7 @@ CharacterController::MoveResult CharacterController::move(vec3 displacement) {
 
 void CharacterController::setCenter(vec3 c) {
   if (!physics_detail::finite(c)) {
-    log("CharacterController on \"" + name() + "\": centre is not finite; ignored");
+    logWarning("CharacterController on \"" + name() + "\": centre is not finite; ignored");
     return;
   }
   center_ = c;
@@ -136,7 +136,7 @@ void CharacterController::setCenter(vec3 c) {
 
 void CharacterController::setRadius(float r) {
   if (!std::isfinite(r) || r <= 0) {
-    log("CharacterController on \"" + name() + "\": radius " + std::to_string(r) + " is not usable; kept " +
+    logWarning("CharacterController on \"" + name() + "\": radius " + std::to_string(r) + " is not usable; kept " +
         std::to_string(radius_));
     return;
   }
@@ -146,7 +146,7 @@ void CharacterController::setRadius(float r) {
 
 void CharacterController::setHeight(float h) {
   if (!std::isfinite(h) || h < 0) {
-    log("CharacterController on \"" + name() + "\": height " + std::to_string(h) + " is not usable; kept " +
+    logWarning("CharacterController on \"" + name() + "\": height " + std::to_string(h) + " is not usable; kept " +
         std::to_string(height_));
     return;
   }

@@ -23,10 +23,10 @@ void MeshCollider::setTriangles(std::vector<vec3> vertices, std::vector<int> ind
     }
   }
   if (dropped > 0)
-    log("MeshCollider on \"" + name() + "\": " + std::to_string(dropped) +
+    logWarning("MeshCollider on \"" + name() + "\": " + std::to_string(dropped) +
         " triangle(s) with a bad index or vertex left out");
   if (indices.size() % 3 != 0)
-    log("MeshCollider on \"" + name() + "\": " + std::to_string(indices.size() % 3) +
+    logWarning("MeshCollider on \"" + name() + "\": " + std::to_string(indices.size() % 3) +
         " index(es) after the last whole triangle ignored");
   vertices_ = std::move(vertices);
   indices_ = std::move(kept);

@@ -56,7 +56,7 @@ int Physics::layerMask(std::initializer_list<int> layers) {
   unsigned mask = 0;
   for (int l : layers) {
     if (l < 0 || l > 31) {
-      log("Physics.layerMask: layer " + std::to_string(l) + " is outside 0..31; skipped");
+      logWarning("Physics.layerMask: layer " + std::to_string(l) + " is outside 0..31; skipped");
       continue;
     }
     mask |= 1u << l;

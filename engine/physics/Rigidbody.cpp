@@ -18,7 +18,7 @@ namespace {
 
 bool finiteVec(vec3 v, const Rigidbody& r, const char* what) {
   if (physics_detail::finite(v)) return true;
-  log(std::string("Rigidbody on \"") + r.name() + "\": " + what + " is not finite; ignored");
+  logWarning(std::string("Rigidbody on \"") + r.name() + "\": " + what + " is not finite; ignored");
   return false;
 }
 
@@ -43,7 +43,7 @@ void Rigidbody::modeChanged() {
 
 void Rigidbody::setMass(float kg) {
   if (!(kg > 0) || !std::isfinite(kg)) {
-    log("Rigidbody on \"" + name() + "\": mass " + std::to_string(kg) + " is not positive and finite; using " +
+    logWarning("Rigidbody on \"" + name() + "\": mass " + std::to_string(kg) + " is not positive and finite; using " +
         std::to_string(kMinMass));
     kg = kMinMass;
   }
@@ -164,7 +164,7 @@ void Rigidbody::addForceAtPosition(vec3 force, vec3 point, ForceKind kind) {
 void Rigidbody::addExplosionForce(float force, vec3 centre, float radius, float upwardsModifier, ForceKind kind) {
   if (!std::isfinite(force) || !std::isfinite(radius) || !std::isfinite(upwardsModifier) ||
       !finiteVec(centre, *this, "explosion centre")) {
-    log("Rigidbody on \"" + name() + "\": explosion with a non-finite value; ignored");
+    logWarning("Rigidbody on \"" + name() + "\": explosion with a non-finite value; ignored");
     return;
   }
   if (kinematic_ || !slot_) return;

@@ -10,7 +10,7 @@ namespace engine {
 
 void SphereCollider::setCenter(vec3 c) {
   if (!physics_detail::finite(c)) {
-    log("SphereCollider on \"" + name() + "\": centre is not finite; ignored");
+    logWarning("SphereCollider on \"" + name() + "\": centre is not finite; ignored");
     return;
   }
   center_ = c;
@@ -19,7 +19,7 @@ void SphereCollider::setCenter(vec3 c) {
 
 void SphereCollider::setRadius(float r) {
   if (!std::isfinite(r) || r < 0) {
-    log("SphereCollider on \"" + name() + "\": radius " + std::to_string(r) + " is not usable; kept " +
+    logWarning("SphereCollider on \"" + name() + "\": radius " + std::to_string(r) + " is not usable; kept " +
         std::to_string(radius_));
     return;
   }

@@ -171,7 +171,7 @@ WorldImpl::~WorldImpl() {
 
 void WorldImpl::setGravity(vec3 g) {
   if (!finite(g)) {
-    log("Physics: gravity is not finite; kept the old value");
+    logWarning("Physics: gravity is not finite; kept the old value");
     return;
   }
   gravity_ = g;
@@ -243,7 +243,7 @@ void WorldImpl::addBody(Rigidbody& r) {
   if (r.slot_) return;
   const GameObject* go = &r.gameObject();
   if (bodyOn(*go)) {
-    log("Rigidbody on \"" + r.name() + "\": the object already has a body; this one is ignored");
+    logWarning("Rigidbody on \"" + r.name() + "\": the object already has a body; this one is ignored");
     return;
   }
   auto slot = std::make_unique<BodySlot>();

@@ -216,7 +216,7 @@ std::vector<RaycastHit> WorldImpl::raycast(vec3 origin, vec3 direction, float ma
                                            TriggerHits triggers, bool all) {
   if (!finite(origin) || !finite(direction) || std::isnan(maxDistance)) {
     if (!warnedBadRay_) {
-      log("Physics: a ray cast with a non-finite origin, direction or length hits nothing (logged once)");
+      logWarning("Physics: a ray cast with a non-finite origin, direction or length hits nothing (logged once)");
       warnedBadRay_ = true;
     }
     return {};
@@ -254,7 +254,7 @@ std::vector<RaycastHit> WorldImpl::raycast(vec3 origin, vec3 direction, float ma
 
 std::vector<Collider*> WorldImpl::overlapSphere(vec3 centre, float radius, int layerMask, TriggerHits triggers) {
   if (!finite(centre) || !std::isfinite(radius)) {
-    log("Physics.overlapSphere: the centre or radius is not finite; nothing found");
+    logWarning("Physics.overlapSphere: the centre or radius is not finite; nothing found");
     return {};
   }
   if (radius < 0) return {};

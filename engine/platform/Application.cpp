@@ -34,7 +34,7 @@ bool allowedLink(const std::string& url) {
 
 void Application::openLink(const std::string& url) {
   if (!allowedLink(url) || url.find_first_of("\r\n") != std::string::npos) {
-    log("Open link refused: \"" + url + "\" is not a web, store or mail link");
+    logWarning("Open link refused: \"" + url + "\" is not a web, store or mail link");
     return;
   }
   log("Open link: " + url);
@@ -55,7 +55,7 @@ bool Application::spawnDesktopOpener(const std::string& url) {
   pid_t pid = 0;
   const int rc = ::posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
   if (rc != 0) {
-    log("Open link: cannot start " + program + ": " + std::strerror(rc));
+    logError("Open link: cannot start " + program + ": " + std::strerror(rc));
     return false;
   }
   // Reap our earlier openers that have exited, without waiting for the new one.

@@ -17,7 +17,7 @@ void DeviceProfile::reset() { current() = DeviceProfile(); }
 bool DeviceProfile::loadFile(const std::string& path) {
   std::string text;
   if (!Paths::readFile(path, text)) {
-    log("Device profile \"" + path + "\" cannot be read; using the defaults");
+    logWarning("Device profile \"" + path + "\" cannot be read; using the defaults");
     return false;
   }
   return loadText(text, path);
@@ -32,7 +32,7 @@ bool DeviceProfile::loadText(std::string_view json, std::string_view origin) {
     p.networkReachable = p.doc_.value("networkReachable", true);
     p.installedPackages = p.doc_.value("installedPackages", std::vector<std::string>{});
   } catch (const std::exception& ex) {
-    log("Device profile \"" + std::string(origin) + "\" is unreadable (" + ex.what() + "); using the defaults");
+    logWarning("Device profile \"" + std::string(origin) + "\" is unreadable (" + ex.what() + "); using the defaults");
     return false;
   }
   current() = std::move(p);

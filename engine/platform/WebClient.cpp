@@ -67,7 +67,7 @@ void WebRequest::complete(std::string error, long status) {
 WebClient::WebClient() {
   static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
   if (!initialised) {
-    log("WebClient: the transport library failed to initialise; every request will fail");
+    logError("WebClient: the transport library failed to initialise; every request will fail");
     return;
   }
   multi_ = curl_multi_init();
@@ -80,9 +80,11 @@ WebClient::~WebClient() {
   if (multi_) curl_multi_cleanup(multiOf(multi_));
 }
 
-std::shared_ptr<WebRequest> WebClient::get(std::string_view url) {
+std::shared_ptr<WebRequest> WebClient::get(std::string_view url) { return get(url, maxBody_); }
+
+std::shared_ptr<WebRequest> WebClient::get(std::string_view url, std::size_t maxBody) {
   std::shared_ptr<WebRequest> request(new WebRequest(std::string(url)));
-  request->maxBody_ = maxBody_;
+  request->maxBody_ = maxBody;
   CURL* easy = multi_ ? curl_easy_init() : nullptr;
   if (!easy) {
     // Completes at the next poll like any other request, never inside this call.

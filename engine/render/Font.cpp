@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
@@ -55,7 +54,7 @@ std::u32string decodeUtf8(std::string_view s) {
 std::unique_ptr<Font> Font::load(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    log("Font \"" + path + "\" is missing; text is not drawn");
+    logWarning("Font \"" + path + "\" is missing; text is not drawn");
     return nullptr;
   }
   std::unique_ptr<Font> f(new Font());
@@ -63,7 +62,7 @@ std::unique_ptr<Font> Font::load(const std::string& path) {
   f->impl_ = std::make_unique<Impl>();
   const int offset = f->data_.empty() ? -1 : stbtt_GetFontOffsetForIndex(f->data_.data(), 0);
   if (offset < 0 || !stbtt_InitFont(&f->impl_->info, f->data_.data(), offset)) {
-    log("Font \"" + path + "\" is not a TrueType font; text is not drawn");
+    logWarning("Font \"" + path + "\" is not a TrueType font; text is not drawn");
     return nullptr;
   }
   stbtt_GetFontVMetrics(&f->impl_->info, &f->impl_->ascent, &f->impl_->descent, &f->impl_->lineGap);
@@ -73,11 +72,21 @@ std::unique_ptr<Font> Font::load(const std::string& path) {
   return f;
 }
 
+namespace {
+
+std::string& defaultFontPath() {
+  static std::string path = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  return path;
+}
+
+}  // namespace
+
+void Font::setDefaultPath(std::string path) {
+  if (!path.empty()) defaultFontPath() = std::move(path);
+}
+
 Font* Font::defaultFont() {
-  static std::unique_ptr<Font> font = [] {
-    const char* env = std::getenv("SHARDSHOT_FONT");
-    return load(env && *env ? env : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
-  }();
+  static std::unique_ptr<Font> font = load(defaultFontPath());
   return font.get();
 }
 

@@ -145,7 +145,7 @@ void RenderSystem::afterOverlay() {
     int w = 0, h = 0;
     std::vector<std::uint8_t> rgba;
     if (!backend_->readPixels(w, h, rgba)) {
-      log("Screenshot \"" + path + "\" not written: the " + backend_->name() + " back end has no picture");
+      logWarning("Screenshot \"" + path + "\" not written: the " + backend_->name() + " back end has no picture");
       continue;
     }
     if (writePng(path, w, h, rgba)) log("Screenshot written to \"" + path + "\"");
@@ -154,14 +154,14 @@ void RenderSystem::afterOverlay() {
 
 bool writePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba) {
   if (width <= 0 || height <= 0 || rgba.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
-    log("Screenshot \"" + path + "\" not written: no pixels");
+    logWarning("Screenshot \"" + path + "\" not written: no pixels");
     return false;
   }
   // Rows arrive bottom first; PNG wants the top row first.
   const std::size_t stride = static_cast<std::size_t>(width) * 4;
   const std::uint8_t* last = rgba.data() + stride * static_cast<std::size_t>(height - 1);
   if (!stbi_write_png(path.c_str(), width, height, 4, last, -static_cast<int>(stride))) {
-    log("Screenshot \"" + path + "\" not written: cannot write the file");
+    logWarning("Screenshot \"" + path + "\" not written: cannot write the file");
     return false;
   }
   return true;

@@ -54,7 +54,7 @@ RenderSystem& rs() { return Engine::current().system<RenderSystem>(); }
 std::shared_ptr<SkyMaterial> SkyMaterial::preset(std::string_view look) {
   const Look* l = findLook(look);
   if (!l) {
-    log("Sky look \"" + std::string(look) + "\" is unknown, using clear_day");
+    logWarning("Sky look \"" + std::string(look) + "\" is unknown, using clear_day");
     l = &kLooks[0];
   }
   auto m = std::make_shared<SkyMaterial>();

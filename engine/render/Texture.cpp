@@ -20,7 +20,7 @@ std::shared_ptr<Texture> Texture::decode(const std::uint8_t* data, std::size_t s
   stbi_set_flip_vertically_on_load(1);  // row 0 at the bottom
   unsigned char* px = data && size ? stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &channels, 4) : nullptr;
   if (!px) {
-    log("Texture \"" + name + "\" does not decode: " + (data && size ? stbi_failure_reason() : "no data"));
+    logWarning("Texture \"" + name + "\" does not decode: " + (data && size ? stbi_failure_reason() : "no data"));
     return nullptr;
   }
   auto t = std::make_shared<Texture>(w, h, std::move(name));

@@ -40,17 +40,17 @@ void UiEvent::invoke(const std::any& value, std::string_view owner) const {
       if (!c) continue;  // the bound object is gone: this step does nothing
       const MethodTable::Method* m = c->methods().find(b.method);
       if (!m || !m->call) {
-        log(std::string(owner) + ": " + c->typeName() + " on \"" + c->name() + "\" has no method \"" + b.method + "\"");
+        logWarning(std::string(owner) + ": " + c->typeName() + " on \"" + c->name() + "\" has no method \"" + b.method + "\"");
         continue;
       }
       const std::any& arg = b.argument.has_value() ? b.argument : value;
       if (!m->call(*c, arg.has_value() ? &arg : nullptr))
-        log(std::string(owner) + ": " + c->typeName() + "." + b.method + " on \"" + c->name() +
+        logWarning(std::string(owner) + ": " + c->typeName() + "." + b.method + " on \"" + c->name() +
             "\" takes another argument type");
     } catch (const std::exception& ex) {
-      log(std::string(owner) + ": a bound operation failed: " + ex.what());
+      logError(std::string(owner) + ": a bound operation failed: " + ex.what());
     } catch (...) {
-      log(std::string(owner) + ": a bound operation failed");
+      logError(std::string(owner) + ": a bound operation failed");
     }
   }
 }

@@ -12,6 +12,7 @@
 #include "engine/platform/WebClient.h"
 #include "game/ads/AdBuildSettings.h"
 #include "game/ads/AdIDs.h"
+#include "game/ads/PromotionLinks.h"
 #include "game/ads/StringCipher.h"
 #include "sdk/fb/FbInterstitial.h"
 
@@ -96,9 +97,9 @@ void guarded(F&& f) {
   try {
     f();
   } catch (const std::exception& ex) {
-    engine::log(std::string("ex-") + ex.what());
+    engine::logError(std::string("ex-") + ex.what());
   } catch (...) {
-    engine::log("ex-unknown error");
+    engine::logError("ex-unknown error");
   }
 }
 
@@ -133,8 +134,8 @@ void ReaderXMLController::onWake() {
 void ReaderXMLController::onStart() {
   guarded([&] {
     is_Available_adscallerobj = false;
-    AdIDs::icon_linkKey = "#icon";
-    AdIDs::fullinters_linkKey = "%fulladd";
+    AdIDs::icon_linkKey = std::string(promotion::kIconKey);
+    AdIDs::fullinters_linkKey = std::string(promotion::kFullScreenKey);
     type_xml = XMLType::local;
     record.lastStage = type_xml;
     // Absolute, so that the web client reads it as a file and never as a host name.
@@ -171,14 +172,14 @@ void ReaderXMLController::get_localXmlPath(const std::string& location) {
 engine::Routine ReaderXMLController::get_onlineXmlPath(std::string location) {
   xmlpath = location;
   if (location.empty()) {
-    engine::log("xml path is null");
+    engine::logWarning("xml path is null");
     co_return;
   }
   // No time-out of our own: the request ends when the transport says so.
   auto request = engine::WebClient::of().get(location);
   co_await request;
   if (request->failed()) {
-    engine::log("filenotfound");
+    engine::logWarning("filenotfound");
     createAdsCaller();
     removeReader();
     co_return;
@@ -290,14 +291,7 @@ void ReaderXMLController::add_icon_inList() {
 }
 
 std::optional<std::string> ReaderXMLController::Get_package(std::string_view link, std::string_view separator) {
-  if (separator.empty()) return std::nullopt;
-  const std::size_t slash = link.rfind('/');
-  if (slash == std::string_view::npos || link.find(separator) == std::string_view::npos) return std::nullopt;
-  const std::string_view last = link.substr(slash + 1);
-  const std::size_t cut = last.rfind(separator);
-  // A separator only before the last "/" (a location without a file name) names no package.
-  if (cut == std::string_view::npos) return std::nullopt;
-  return std::string(last.substr(0, cut));
+  return promotion::packageOf(link, separator);
 }
 
 bool ReaderXMLController::isapppresent(std::string_view package) const {

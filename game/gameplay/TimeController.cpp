@@ -22,7 +22,7 @@ void TimeController::onStart() {
   isTimeOver = false;
   if (remainder < 0 || remainder >= static_cast<int>(timeToCompleteLevels.size())) {
     // Without a limit for this slot the countdown would fail the level at once: leave it stopped.
-    engine::log("TimeController: no time limit for slot " + std::to_string(remainder) + " (" +
+    engine::logWarning("TimeController: no time limit for slot " + std::to_string(remainder) + " (" +
                 std::to_string(timeToCompleteLevels.size()) + " set); the countdown does not run");
     setEnabled(false);
     return;

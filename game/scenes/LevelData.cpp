@@ -42,12 +42,12 @@ json readJson(const std::string& dir, const std::string& file) {
   const std::string path = dir + "/" + file;
   std::string text;
   if (!engine::Paths::readFile(path, text)) {
-    engine::log("LevelData: cannot read " + path);
+    engine::logWarning("LevelData: cannot read " + path);
     return nullptr;
   }
   json j = json::parse(text, nullptr, false);
   if (j.is_discarded()) {
-    engine::log("LevelData: " + path + " is not valid JSON");
+    engine::logWarning("LevelData: " + path + " is not valid JSON");
     return nullptr;
   }
   return j;
@@ -100,7 +100,7 @@ void readLevels(const json& root, LevelData& out) {
       e.bystander = BystanderPath{vec3Of(b.value("from", json())), vec3Of(b.value("to", json()))};
     }
     if (e.level != static_cast<int>(out.levels.size()) + 1) {
-      engine::log("LevelData: levels.json lists level " + std::to_string(e.level) + " where level " +
+      engine::logWarning("LevelData: levels.json lists level " + std::to_string(e.level) + " where level " +
                   std::to_string(out.levels.size() + 1) + " belongs; the rest is left out");
       return;
     }
@@ -135,7 +135,7 @@ LevelData LevelData::load(const std::string& dir) {
     try {
       use(j);
     } catch (const std::exception& ex) {
-      engine::log(std::string("LevelData: a value in ") + dir + "/" + file + " has the wrong type: " + ex.what());
+      engine::logWarning(std::string("LevelData: a value in ") + dir + "/" + file + " has the wrong type: " + ex.what());
     }
   };
   read("levels.json", [&](const json& j) { readLevels(j, out); });

@@ -22,7 +22,7 @@ void SniperTriggerOnTouch::onLateUpdate() {
     calculateSatyTime = std::clamp(calculateSatyTime, 0.1f, std::max(0.1f, onTouchStayTime));
     if (calculateSatyTime >= onTouchStayTime) {
       ActiveSniperScope();
-      engine::log("is touch pressed " + std::to_string(touches.size()));
+      engine::logDebug("is touch pressed " + std::to_string(touches.size()));
     }
   }
   if (touches.empty() || touches.front().phase != engine::TouchPhase::Ended) return;

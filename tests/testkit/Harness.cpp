@@ -11,6 +11,7 @@ namespace testkit {
 
 Harness::Harness(double step) : step_(step) {
   engine::Log::setEcho(std::getenv("SHARDSHOT_TEST_ECHO") != nullptr);
+  engine::Log::setConsoleLevel(engine::LogLevel::debug);  // echoed test runs show every line
   engine::Log::clear();
 }
 
@@ -69,7 +70,7 @@ void Harness::key(engine::Key key, bool down) {
 
 bool Harness::press(std::string_view objectName) {
   const std::string why = engine::pressButtonOn(objectName);
-  if (!why.empty()) engine::log("press: " + why);
+  if (!why.empty()) engine::logWarning("press: " + why);
   return why.empty();
 }
 

@@ -269,7 +269,7 @@ GLuint compile(GLenum type, const char* src, const char* what) {
   if (!ok) {
     char buf[2048];
     glGetShaderInfoLog(s, sizeof buf, nullptr, buf);
-    log(std::string("GL: the ") + what + " shader does not compile: " + buf);
+    logError(std::string("GL: the ") + what + " shader does not compile: " + buf);
     glDeleteShader(s);
     return 0;
   }
@@ -290,7 +290,7 @@ GLuint program(const char* vs, const char* fs, const char* what) {
   if (!ok) {
     char buf[2048];
     glGetProgramInfoLog(p, sizeof buf, nullptr, buf);
-    log(std::string("GL: the ") + what + " program does not link: " + buf);
+    logError(std::string("GL: the ") + what + " program does not link: " + buf);
     glDeleteProgram(p);
     return 0;
   }
@@ -408,6 +408,7 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
   void drawOverlay(RenderSystem&) override {
     begin2d();
     drawOverlayRecords(*this);
+    drawCanvases(*this, true);
     end2d();
   }
 

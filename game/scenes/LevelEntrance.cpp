@@ -1,0 +1,42 @@
+#include "game/scenes/LevelEntrance.h"
+
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Settings.h"
+#include "game/gameplay/GlobalScripts.h"
+#include "game/gameplay/ModeWiseLvlSelection.h"
+#include "game/scenes/LevelData.h"
+#include "game/scenes/PlaceholderScenes.h"
+
+namespace {
+constexpr int kArcheryMode = 8;
+}
+
+bool enterLevelAsPressed(int level) {
+  const auto [mode, position] = LevelData::shared().modeOf(level);
+  if (mode == 0) {
+    engine::log("Level entry: no mode holds level " + std::to_string(level));
+    return false;
+  }
+  pressLevelPlaceholder(mode, position, level);
+  // The press asked for the weapon screen; going straight on is what its Play does.
+  engine::SceneManager& scenes = engine::Scenes();
+  scenes.loadNow(scenes.buildIndexOf("GamePlay_LS6"));
+  return true;
+}
+
+bool checkLevelValues() {
+  const int level = engine::Settings::getInt("CurrentLevel", 0);
+  const int index = GlobalScripts::CurrLevelIndex;
+  const int mode = ModeWiseLvlSelection::currentMode;
+  const int dataMode = LevelData::shared().modeOf(level).first;
+  const bool agree = index == level - 1 && mode >= 1 && mode <= 8 &&
+                     (dataMode == 0 || (mode == kArcheryMode) == (dataMode == kArcheryMode));
+  if (!agree)
+    engine::log("Warning: GamePlay_LS6 builds level " + std::to_string(level) + " (mode " + std::to_string(dataMode) +
+                ") but plays the objectives and time of level index " + std::to_string(index) + " in mode " +
+                std::to_string(mode) + "; a level press sets all of them (shardshot --level N)");
+  return agree;
+}
