@@ -90,7 +90,9 @@ TEST_F(GameplayTest, TheReloadTextShowsItsProgressAndGoesAt97) {
     gun->ReloadingProcess = c.process;
     h->step();
     EXPECT_EQ(f.ui->Reloadingtext->gameObject().activeSelf(), c.shown) << c.process;
-    if (c.text) EXPECT_EQ(f.ui->Reloadingtext->text, c.text);
+    if (c.text) {
+      EXPECT_EQ(f.ui->Reloadingtext->text, c.text);
+    }
   }
   gun->Ammo = 12;
   gun->ReloadingProcess = 0;
