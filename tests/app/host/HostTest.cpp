@@ -16,7 +16,7 @@
 #include "engine/platform/Paths.h"
 #include "engine/platform/Settings.h"
 #include "game/gameplay/GlobalScripts.h"
-#include "game/gameplay/ModeWiseLvlSelection.h"
+#include "game/menus/ModeWiseLvlSelection.h"
 
 namespace fs = std::filesystem;
 
