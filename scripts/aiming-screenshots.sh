@@ -85,12 +85,12 @@ key down shift
 drag 640 360 595.7 321.9 0.2
 wait 1.8
 touch up
-expect "Bottle1 broken" within 2
+expect "ApplyDamage Function is called" within 2
 wait 2.5
 drag 640 360 684.3 360 0.2
 wait 1.8
 touch up
-expect "Bottle2 broken" within 2
+expect "ApplyDamage Function is called" within 2
 wait 2.5
 drag 640 360 684.3 360 0.2
 wait 1.8

@@ -10,6 +10,7 @@
 #include "engine/ui/Overlay.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/UiRect.h"
+#include "game/shooting/BreakableObject.h"
 #include "game/scenes/GamePlayFeel.h"
 #include "game/shooting/DesktopAim.h"
 #include "kits/actioncam/BulletCamera.h"
@@ -78,9 +79,9 @@ struct AimingFeelTest : SceneTest {
     ASSERT_TRUE(h->press("PlayButton"));
     ASSERT_TRUE(h->stepUntil([] { return ObjectiveHandler::instance->Started; }, 10));
   }
-  /// The level's first kill target.
-  GameObject& firstTarget() const {
-    return *ObjectiveHandler::instance->AllObjectives[GlobalScripts::CurrLevelIndex].All[0].AsociatedObjects[0].AObject.get();
+  /// The level's kill target `k` (a broken bottle is removed a moment later: a handle).
+  engine::Ref<GameObject> target(std::size_t k) const {
+    return ObjectiveHandler::instance->AllObjectives[GlobalScripts::CurrLevelIndex].All[0].AsociatedObjects[k].AObject;
   }
   /// Lays the view on a point at once, breath held so the scope stays still.
   void layOn(engine::vec3 point) {
@@ -326,8 +327,14 @@ TEST_F(AimingFeelTest, AHoldRaisesTheRifleAndNarrowsTheViewAndAnEarlyLiftSaysHow
 
 struct BulletCameraTest : AimingFeelTest {
   BulletCameraTest() { Settings::setInt(AimingSettings::kBulletCameraKey, 1); }
-  engine::vec3 aimPoint(GameObject& target) const { return target.transform().position() + engine::vec3(0, 0.15f, 0); }
-  bool broken(GameObject& target) const { return target.getComponent<PlaceholderTarget>()->broken; }
+  static engine::vec3 aimPoint(const engine::Ref<GameObject>& t) {
+    return t.get()->transform().position() + engine::vec3(0, 0.15f, 0);
+  }
+  static bool broken(const engine::Ref<GameObject>& t) {
+    const GameObject* go = t.get();
+    const BreakableObject* bottle = go ? go->getComponent<BreakableObject>() : nullptr;
+    return !go || (bottle && bottle->broken);
+  }
 };
 
 TEST_F(BulletCameraTest, IsOffHeadlessUnlessChosen) {
@@ -340,7 +347,7 @@ TEST_F(BulletCameraTest, IsOffHeadlessUnlessChosen) {
 
 TEST_F(BulletCameraTest, FollowsAShotThatWillHitThenGivesTheViewBackAndTheCountdownLosesOnlyTheSlowPart) {
   startLevel(1);
-  GameObject& bottle = firstTarget();
+  const engine::Ref<GameObject> bottle = target(0);
   fireWithMouse(aimPoint(bottle));
   kits::BulletCamera* cam = camera();
   ASSERT_EQ(cam->phase(), kits::BulletCamera::Phase::Ride);  // the press that fired did not skip it
@@ -372,7 +379,7 @@ TEST_F(BulletCameraTest, StaysOutOfAMissAndOfTheShotRightAfterItAndGivesWayToACl
   h->stepSeconds(1.5);
 
   // A hit, skipped with a click: the bullet goes on at full speed at once.
-  GameObject& bottle = firstTarget();
+  const engine::Ref<GameObject> bottle = target(0);
   fireWithMouse(aimPoint(bottle));
   ASSERT_TRUE(camera()->playing());
   mouse(engine::MouseButton::Left, true);
@@ -384,8 +391,7 @@ TEST_F(BulletCameraTest, StaysOutOfAMissAndOfTheShotRightAfterItAndGivesWayToACl
   h->stepSeconds(1.5);
 
   // The next hit comes within the cooldown: no camera.
-  const auto& targets = ObjectiveHandler::instance->AllObjectives[0].All[0].AsociatedObjects;
-  GameObject& second = *targets[1].AObject.get();
+  const engine::Ref<GameObject> second = target(1);
   fireWithMouse(aimPoint(second));
   EXPECT_FALSE(camera()->playing());
   EXPECT_TRUE(h->stepUntil([&] { return broken(second); }, 0.5));
@@ -393,7 +399,7 @@ TEST_F(BulletCameraTest, StaysOutOfAMissAndOfTheShotRightAfterItAndGivesWayToACl
 
   // After the cooldown a hit is followed again; a pause ends it and stays a pause.
   h->stepSeconds(camera()->cooldown);
-  GameObject& third = *targets[2].AObject.get();
+  const engine::Ref<GameObject> third = target(2);
   fireWithMouse(aimPoint(third));
   ASSERT_TRUE(camera()->playing());
   GameManager_LS6::instance->OnTapPause();
