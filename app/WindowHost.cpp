@@ -8,6 +8,7 @@
 #include "app/Host.h"
 #include "app/Script.h"
 #include "app/WindowSession.h"
+#include "sdk/adsim/AdSim.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/OpenAlBackend.h"
 #include "engine/core/Engine.h"
@@ -58,6 +59,8 @@ int runWindowed(const HostOptions& o) {
     if (auto audio = engine::makeOpenAlBackend()) engine.system<engine::AudioSystem>().setBackend(std::move(audio));
     // In a window a link goes to the desktop's browser; headless runs only record it.
     engine::Application::setLinkOpener([](const std::string& url) { engine::Application::spawnDesktopOpener(url); });
+    // A player closes a full-screen ad, as on a phone; headless runs let it close by itself.
+    sdk::adsim::setDefaultCloseAfter(-1);
     std::optional<ScriptRunner> script;
     if (!o.script.empty()) {
       script = ScriptRunner::fromFile(o.script, error);
