@@ -21,12 +21,15 @@ const char* usage() {
          "  --run-for SECONDS      stop after this much real time\n"
          "  --script FILE          run a scenario (headless or windowed)\n"
          "  --screenshot FILE      windowed: write a PNG of the window when --run-for ends\n"
+         "  --frame-times FILE     windowed: write each frame's time in milliseconds, one line per frame\n"
+         "  --render-scale S       windowed: resolution of the 3D view, 0.5..1, or \"auto\" (default) to keep 60 fps\n"
          "  --data-dir DIR         persistent data directory (settings, caches)\n"
          "  --assets-dir DIR       read-only assets directory\n"
          "  --profile FILE         device profile (JSON)\n"
          "  --log-file FILE        also write the diagnostic log to FILE\n"
          "  --seed N               seed of the random source\n"
          "  --scene NAME           start in this scene instead of build index 0\n"
+         "  --level N              start in level N (1..50), entered as its level press does\n"
          "  --demo                 the engine demo scene instead of the game\n"
          "  --size WxH             window size (default 1280x720)\n"
          "  --fullscreen           start fullscreen (F11 toggles)\n"
@@ -70,8 +73,26 @@ std::optional<HostOptions> parseOptions(const std::vector<std::string>& args, st
       if (!value(o.script)) return std::nullopt;
     } else if (a == "--screenshot") {
       if (!value(o.screenshot)) return std::nullopt;
+    } else if (a == "--frame-times") {
+      if (!value(o.frameTimes)) return std::nullopt;
+    } else if (a == "--render-scale") {
+      if (!value(v)) return std::nullopt;
+      if (v == "auto") {
+        o.renderScale = 0;
+      } else if (!parseNumber(v, o.renderScale) || o.renderScale < 0.5 || o.renderScale > 1) {
+        error = "--render-scale needs \"auto\" or a number 0.5..1, not \"" + v + "\"";
+        return std::nullopt;
+      }
     } else if (a == "--scene") {
       if (!value(o.startScene)) return std::nullopt;
+    } else if (a == "--level") {
+      long long n = 0;
+      if (!value(v)) return std::nullopt;
+      if (!toInt(v, n) || n < 1 || n > 50) {
+        error = "--level needs a level number 1..50, not \"" + v + "\"";
+        return std::nullopt;
+      }
+      o.level = static_cast<int>(n);
     } else if (a == "--seed") {
       long long n = 0;
       if (!value(v)) return std::nullopt;
@@ -103,6 +124,10 @@ std::optional<HostOptions> parseOptions(const std::vector<std::string>& args, st
       error = "unknown option \"" + a + "\"";
       return std::nullopt;
     }
+  }
+  if (o.level > 0 && (!o.startScene.empty() || o.demo)) {
+    error = "--level starts the game in a level: it goes with neither --scene nor --demo";
+    return std::nullopt;
   }
   return o;
 }

@@ -49,6 +49,8 @@ class InputSystem : public System {
   void keyUp(Key key);
   /// The pointer's new position (the per-frame motion is the sum of the moves).
   void mouseMove(vec2 pixel);
+  /// Relative motion (a locked cursor): the pointer moves by this many pixels from where it was.
+  void mouseMoveBy(vec2 delta) { mouseMove(fedMousePosition_ + delta); }
   void mouseButtonDown(MouseButton button);
   void mouseButtonUp(MouseButton button);
   /// Wheel notches: y > 0 away from the user, x > 0 to the right.

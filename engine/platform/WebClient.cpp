@@ -80,9 +80,11 @@ WebClient::~WebClient() {
   if (multi_) curl_multi_cleanup(multiOf(multi_));
 }
 
-std::shared_ptr<WebRequest> WebClient::get(std::string_view url) {
+std::shared_ptr<WebRequest> WebClient::get(std::string_view url) { return get(url, maxBody_); }
+
+std::shared_ptr<WebRequest> WebClient::get(std::string_view url, std::size_t maxBody) {
   std::shared_ptr<WebRequest> request(new WebRequest(std::string(url)));
-  request->maxBody_ = maxBody_;
+  request->maxBody_ = maxBody;
   CURL* easy = multi_ ? curl_easy_init() : nullptr;
   if (!easy) {
     // Completes at the next poll like any other request, never inside this call.

@@ -67,6 +67,8 @@ class WebClient : public System {
   /// Starts a GET of an http(s) or file location; a location without a scheme is a file path.
   /// Never completes inside this call: the earliest is the next poll. The caller shares ownership.
   std::shared_ptr<WebRequest> get(std::string_view url);
+  /// As get, with its own bound on the body (a longer body fails the request).
+  std::shared_ptr<WebRequest> get(std::string_view url, std::size_t maxBody);
   /// Requests not yet done.
   std::size_t inFlight() const { return running_.size(); }
   /// Longest body accepted from now on, in bytes.

@@ -1,8 +1,8 @@
 #include "game/ads/PerformanceEvent.h"
 
-#include "engine/core/Log.h"
+#include "game/ads/AdsCommon.h"
+#include "sdk/analytics/AnalyticsClient.h"
 
 void reportPerformanceEvent(const std::string& name) {
-  // The analytics client lands with the menus; until then the event is only logged.
-  engine::log("Analytics event " + name);
+  ads::guarded([&] { sdk::analytics::logEvent(name); });
 }

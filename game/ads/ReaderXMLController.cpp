@@ -13,6 +13,7 @@
 #include "game/ads/AdBuildSettings.h"
 #include "game/ads/AdIDs.h"
 #include "game/ads/AdsCommon.h"
+#include "game/ads/PromotionLinks.h"
 #include "game/ads/StringCipher.h"
 #include "sdk/fb/FbAds.h"
 
@@ -122,8 +123,8 @@ void ReaderXMLController::onWake() {
 void ReaderXMLController::onStart() {
   ads::guarded([&] {
     is_Available_adscallerobj = false;
-    AdIDs::icon_linkKey = "#icon";
-    AdIDs::fullinters_linkKey = "%fulladd";
+    AdIDs::icon_linkKey = std::string(promotion::kIconKey);
+    AdIDs::fullinters_linkKey = std::string(promotion::kFullScreenKey);
     type_xml = XMLType::local;
     record.lastStage = type_xml;
     // Absolute, so that the web client reads it as a file and never as a host name.
@@ -281,14 +282,7 @@ void ReaderXMLController::add_icon_inList() {
 }
 
 std::optional<std::string> ReaderXMLController::Get_package(std::string_view link, std::string_view separator) {
-  if (separator.empty()) return std::nullopt;
-  const std::size_t slash = link.rfind('/');
-  if (slash == std::string_view::npos || link.find(separator) == std::string_view::npos) return std::nullopt;
-  const std::string_view last = link.substr(slash + 1);
-  const std::size_t cut = last.rfind(separator);
-  // A separator only before the last "/" (a location without a file name) names no package.
-  if (cut == std::string_view::npos) return std::nullopt;
-  return std::string(last.substr(0, cut));
+  return promotion::packageOf(link, separator);
 }
 
 bool ReaderXMLController::isapppresent(std::string_view package) const {

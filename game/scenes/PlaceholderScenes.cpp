@@ -9,7 +9,8 @@
 #include "game/gameplay/GlobalScripts.h"
 #include "game/ads/AdsTemplates.h"
 #include "game/ads/RewardedVideoCaller.h"
-#include "game/gameplay/ModeWiseLvlSelection.h"
+#include "game/analytics/AnalyticsInit.h"
+#include "game/menus/ModeWiseLvlSelection.h"
 #include "game/menus/Mainplayprefab.h"
 #include "game/scenes/LevelData.h"
 #include "game/scenes/SceneWidgets.h"
@@ -47,6 +48,7 @@ void loadButton(GameObject* canvas, const std::string& label, int buildIndex) {
 void buildStartUpPlaceholder(engine::Scene&) {
   GameObject* canvas = screen("Shardshot", Color{0.08f, 0.09f, 0.12f, 1});
   loadButton(canvas, "Continue", 1);
+  GameObject::create("Analytics")->addComponent<AnalyticsInit>();
 }
 
 void buildMainMenuPlaceholder(engine::Scene&) {
@@ -76,48 +78,3 @@ void buildFullScreenPromotionPlaceholder(engine::Scene&) {
                   [] { engine::Scenes().unload("FullScrenInstertitial"); });
 }
 
-void pressLevelPlaceholder(int mode, int position, int level) {
-  GlobalScripts::CurrLevelIndex = level - 1;
-  for (int i = 1; i <= 8; ++i) Settings::setInt("mode" + std::to_string(i), i == mode ? 1 : 0);
-  Settings::setInt("CurrentLevel", level);
-  Settings::setInt("CurrentMode", mode);
-  Settings::save();
-  ModeWiseLvlSelection::currentLvl = level;
-  ModeWiseLvlSelection::currentMode = mode;
-  if (int* p = ModeWiseLvlSelection::modePosition(mode)) *p = position;
-  engine::Scenes().load("GunSelection");
-}
-
-void buildMissionPlaceholder(engine::Scene&) {
-  // What the selection screen sets up on a first visit: every mode's first level open.
-  if (!Settings::hasKey("CurrentLevel")) Settings::setInt("CurrentLevel", 1);
-  for (int mode = 1; mode <= 8; ++mode) {
-    const std::string key = "mode" + std::to_string(mode) + "_currentLvl";
-    if (Settings::getInt(key, 0) == 0) {
-      Settings::setInt(key, 1);
-      if (int* p = ModeWiseLvlSelection::modePosition(mode)) *p = 1;
-    }
-  }
-  Settings::save();
-
-  GameObject* canvas = screen("Choose a level", Color{0.12f, 0.18f, 0.16f, 1});
-  const LevelData& data = LevelData::shared();
-  for (std::size_t row = 0; row < data.modes.size(); ++row) {
-    const ModeData& m = data.modes[row];
-    const float y = 160.0f - static_cast<float>(row) * 58.0f;  // below the title
-    widgets::text(canvas, "Mode" + std::to_string(m.mode), m.name, kCentre, vec2(240, 50), vec2(-480, y), 24,
-                  engine::TextAnchor::MiddleRight);
-    const int unlocked = Settings::getInt("mode" + std::to_string(m.mode) + "_currentLvl", 0);
-    for (std::size_t i = 0; i < m.levels.size(); ++i) {
-      const int level = m.levels[i];
-      const int position = static_cast<int>(i) + 1;
-      const int mode = m.mode;
-      engine::Button* b = widgets::button(canvas, "Level" + std::to_string(level), std::to_string(level), kCentre,
-                                          vec2(64, 50), vec2(-310.0f + static_cast<float>(i) * 74.0f, y),
-                                          [mode, position, level] { pressLevelPlaceholder(mode, position, level); });
-      b->interactable = static_cast<int>(i) < unlocked;
-    }
-  }
-  widgets::button(canvas, "BackButton", "Back", vec2(0, 1), vec2(160, 60), vec2(110, -60),
-                  [] { engine::Scenes().load(1); });
-}

@@ -1,8 +1,11 @@
 // The hosts' command line and scripts, and scripted headless runs end to end.
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -12,6 +15,8 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/Settings.h"
+#include "game/gameplay/GlobalScripts.h"
+#include "game/menus/ModeWiseLvlSelection.h"
 
 namespace fs = std::filesystem;
 
@@ -48,7 +53,9 @@ struct HostTest : ::testing::Test {
 
 TEST(HostOptionsTest, BadOptionsAreRefusedWithAMessage) {
   const std::vector<std::vector<std::string>> bad = {
-      {"--nope"}, {"--seed"}, {"--seed", "-1"}, {"--run-for", "x"}, {"--step", "0"}, {"--size", "12x"}};
+      {"--nope"},      {"--seed"},       {"--seed", "-1"},  {"--run-for", "x"},
+      {"--step", "0"}, {"--size", "12x"}, {"--level", "0"}, {"--level", "51"},
+      {"--level", "2x"}, {"--level", "3", "--scene", "MainMenu_LS6"}, {"--level", "3", "--demo"}};
   for (const auto& args : bad) {
     std::string error;
     bool help = false;
@@ -100,8 +107,62 @@ TEST_F(HostTest, ShippedScriptsRun) {
     const auto at = text.find(tree);
     if (at != std::string::npos) text.replace(at, tree.size(), (dir / "level-tree.json").string());
     EXPECT_EQ(run(text, name == std::string("demo.script") ? std::vector<std::string>{"--demo"}
-                                                            : std::vector<std::string>{}),
+                                                            : std::vector<std::string>{"--level", "1"}),
               0);
+  }
+}
+
+// --level enters a level with everything its press stores; a script that only sets the
+// level number builds that level's layout on level 1's objectives, and the scene says so.
+TEST_F(HostTest, LevelOptionEntersALevelAsItsPressDoes) {
+  EXPECT_EQ(run("wait 0.2\npress PlayButton\nexpect \"current level : 10 enemies : 4\" within 5\n", {"--level", "11"}), 0);
+  EXPECT_FALSE(engine::Log::contains("Warning: GamePlay_LS6"));
+  const engine::SettingsStore saved((dir / "data" / "settings.json").string());
+  EXPECT_EQ(saved.getInt("CurrentLevel"), 11);
+  EXPECT_EQ(saved.getInt("CurrentMode"), 2);
+  EXPECT_EQ(saved.getInt("mode2"), 1);
+
+  // A new run: the class-wide values start again at 0.
+  engine::Log::clear();
+  GlobalScripts::CurrLevelIndex = 0;
+  ModeWiseLvlSelection::currentMode = 0;
+  EXPECT_EQ(run("set CurrentLevel 11\nscene GamePlay_LS6\nwait 0.2\n"), 0);
+  const auto& lines = engine::Log::lines();
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& l) { return l.find("Warning: GamePlay_LS6 builds level 11") == 0; }),
+            1);
+}
+
+// Ctrl+C and a desktop's logout end the run as closing the window does: every write since
+// the last save point is saved. The child sets a key, says so, then waits for the signal.
+TEST_F(HostTest, TerminationSignalsSaveAndQuitInOrder) {
+  for (const int signal : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(signal);
+    fs::remove_all(dir / "data");
+    int out[2];
+    ASSERT_EQ(::pipe(out), 0);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      ::dup2(out[1], STDOUT_FILENO);
+      ::close(out[0]);
+      ::_exit(run("set LevelOpen 4\nprint LevelOpen\nwait 600\n", {"--demo"}));
+    }
+    ::close(out[1]);
+    std::string seen;
+    char buffer[256];
+    while (seen.find("LevelOpen = 4") == std::string::npos) {
+      const ssize_t n = ::read(out[0], buffer, sizeof buffer);
+      if (n <= 0) break;
+      seen.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::kill(pid, signal);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ::close(out[0]);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(engine::SettingsStore((dir / "data" / "settings.json").string()).getInt("LevelOpen"), 4);
   }
 }
 

@@ -149,6 +149,13 @@ TEST_F(SceneTest, ATapNeitherRaisesTheScopeNorFiresAndPanelsTakeTouchShootingAwa
 }
 
 TEST_F(SceneTest, TheFlowRunsFromStartUpToTheNextLevelAndBackToTheMenu) {
+  // On the selection screen: a mode card, Next, and the 6 s loading panel before its levels.
+  auto openMode = [this](int mode) {
+    ASSERT_TRUE(h->press("ModeButton" + std::to_string(mode)));
+    ASSERT_TRUE(h->press("NextButton"));
+    h->stepSeconds(6.1);
+    ASSERT_TRUE(shown(("LevelPanel" + std::to_string(mode)).c_str()));
+  };
   h->load("StartUp");
   h->step(1);
   ASSERT_TRUE(h->press("NextButton"));
@@ -157,6 +164,7 @@ TEST_F(SceneTest, TheFlowRunsFromStartUpToTheNextLevelAndBackToTheMenu) {
   ASSERT_TRUE(h->press("NextButton"));
   h->step(1);
   EXPECT_EQ(h->engine().scenes().activeName(), "Mission_LS6");
+  openMode(1);
   EXPECT_EQ(Settings::getInt("mode2_currentLvl"), 1);
   EXPECT_FALSE(h->press("Level2")) << "locked until level 1 is won";
   ASSERT_TRUE(h->press("Level1"));
@@ -211,6 +219,7 @@ TEST_F(SceneTest, TheFlowRunsFromStartUpToTheNextLevelAndBackToTheMenu) {
   EXPECT_EQ(engine::Time::timeScale(), 1.0f) << "the menu does not stay frozen";
   ASSERT_TRUE(h->press("NextButton"));
   h->step(1);
+  openMode(1);
   EXPECT_TRUE(h->press("Level2")) << "level 2 of mode 1 is open now";
 }
 

@@ -19,12 +19,13 @@
 #include "game/gameplay/GameManager_LS6.h"
 #include "game/gameplay/GlobalScripts.h"
 #include "game/gameplay/LevelManger.h"
-#include "game/gameplay/ModeWiseLvlSelection.h"
+#include "game/menus/ModeWiseLvlSelection.h"
 #include "game/gameplay/ObjectiveHandler.h"
 #include "game/gameplay/ShootingHooks.h"
 #include "game/gameplay/TimeController.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/LevelData.h"
+#include "game/scenes/LevelEntrance.h"
 #include "game/scenes/PlaceholderTarget.h"
 #include "game/shooting/AS_Bullet.h"
 #include "game/shooting/FPSController.h"
@@ -65,18 +66,14 @@ struct SceneTest : ::testing::Test {
 
   const LevelData& data() const { return LevelData::shared(); }
 
-  /// Sets what the level press sets for global level `level`, loads the gameplay scene and
-  /// steps until it waits behind Play.
+  /// Enters global level `level` as its level press does and steps until it waits behind Play.
+  /// A number no mode holds is stored as a level button carrying it would store it.
   void enterLevel(int level) {
-    const auto [mode, position] = data().modeOf(level);
-    for (int i = 1; i <= 8; ++i) engine::Settings::setInt("mode" + std::to_string(i), i == mode ? 1 : 0);
-    engine::Settings::setInt("CurrentLevel", level);
-    engine::Settings::setInt("CurrentMode", mode);
-    GlobalScripts::CurrLevelIndex = level - 1;
-    ModeWiseLvlSelection::currentMode = mode;
-    ModeWiseLvlSelection::currentLvl = level;
-    if (int* p = ModeWiseLvlSelection::modePosition(mode)) *p = position;
-    h->load("GamePlay_LS6");
+    if (!enterLevelAsPressed(level)) {
+      engine::Settings::setInt("CurrentLevel", level);
+      GlobalScripts::CurrLevelIndex = level - 1;
+      h->load("GamePlay_LS6");
+    }
     h->step(2);
   }
 

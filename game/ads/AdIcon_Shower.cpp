@@ -1,0 +1,195 @@
+#include "game/ads/AdIcon_Shower.h"
+
+#include <exception>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/WebClient.h"
+#include "engine/ui/Image.h"
+#include "game/ads/AdIDs.h"
+#include "game/ads/PromotionLinks.h"
+
+namespace {
+
+constexpr int kIconSize = 250;
+
+/// Entry `i` of the icon list, or the empty text when there is none.
+std::string iconEntry(int i) {
+  const auto& list = AdIDs::Iconlist;
+  return i >= 0 && i < static_cast<int>(list.size()) ? list[static_cast<std::size_t>(i)] : std::string();
+}
+
+int randomIconIndex() { return engine::Random::range(0, static_cast<int>(AdIDs::Iconlist.size())); }
+
+}  // namespace
+
+void AdIcon_Shower::onEnable() {
+  try {
+    showSteps();
+  } catch (const std::exception& e) {
+    engine::log(std::string("ex-") + e.what());
+    hide();
+  } catch (...) {
+    engine::log("ex-unknown error");
+    hide();
+  }
+}
+
+void AdIcon_Shower::showSteps() {
+  tex = std::make_shared<engine::Texture>(kIconSize, kIconSize, "promotion_icon");
+  auto* display = gameObject().getComponent<engine::Image>();
+  if (display) display->setEnabled(false);
+  if (AdIDs::Ads_Off) return hide();
+  if (!AdIDs::Check_AB) {
+    AdiconSwitch = false;
+    if (transform().find("cross")) return hide();
+  }
+  if (AdIDs::is_ParsingDone && AdIDs::checkAdIcon && !AdIDs::Iconlist.empty()) {
+    icon_Controller();
+    switch_IconController();
+  } else {
+    hide();
+  }
+}
+
+std::optional<std::string> AdIcon_Shower::Get_package(std::string_view link, std::string_view separator) {
+  return promotion::packageOf(link, separator);
+}
+
+std::optional<std::string> AdIcon_Shower::Get_link(std::string_view link) { return promotion::downloadAddress(link); }
+
+void AdIcon_Shower::icon_Controller() {
+  if (AdiconSwitch) {
+    if (engine::Transform* first = transform().child(0))
+      adiconchild = engine::Ref<engine::GameObject>(&first->gameObject());
+    else
+      AdiconSwitch = false;
+  }
+  if (!AdIDs::icon_firstload) return;  // nothing cached yet: no picture
+  temp_iconurl = AdIDs::icon_iterate ? iconEntry(randomIconIndex()) : iconEntry(0);
+  temp_addpackage = Get_package(temp_iconurl, ".").value_or("");
+  loadicons();
+}
+
+void AdIcon_Shower::loadicons() {
+  if (AdiconSwitch) {
+    tempChild_addpackage = temp_addpackage;
+    tempChild_iconurl = temp_iconurl;
+    startRoutine("LoadSave_Icon_Routine");
+    startRoutine("ChildObj_LoadSave_Icon_Routine");
+    startRoutine("CallManageRoutine");
+  } else {
+    startRoutine("LoadSave_Icon_Routine");
+  }
+}
+
+engine::Routine AdIcon_Shower::LoadSave_Icon_Routine() {
+  const auto file = promotion::cacheFile(temp_addpackage, AdIDs::icon_linkKey);
+  if (file && promotion::cached(*file)) {
+    showPicture(promotion::decodeFile(*file));
+    co_return;
+  }
+  const auto address = Get_link(temp_iconurl);
+  auto download = file && address ? promotion::fetchImage(*address) : nullptr;
+  if (download) co_await download;
+  if (!download || download->failed()) {
+    engine::log("icon not find");
+    hide();
+    co_return;
+  }
+  const auto& bytes = download->bytes();
+  showPicture(promotion::decode(*file, bytes.data(), bytes.size()));
+  promotion::store(*file, *download);
+}
+
+engine::Routine AdIcon_Shower::ChildObj_LoadSave_Icon_Routine() {
+  const auto file = promotion::cacheFile(tempChild_addpackage, AdIDs::icon_linkKey);
+  if (file && promotion::cached(*file)) {
+    is_childimage = true;
+    co_return;
+  }
+  const auto address = Get_link(tempChild_iconurl);
+  auto download = file && address ? promotion::fetchImage(*address) : nullptr;
+  if (download) co_await download;
+  if (!download || download->failed()) {
+    engine::log("icon not find");
+    if (engine::GameObject* child = adiconchild.get()) child->setActive(false);
+    is_childimage = false;
+    co_return;
+  }
+  promotion::store(*file, *download);
+  is_childimage = true;
+}
+
+engine::Routine AdIcon_Shower::CallManageRoutine() {
+  // Real time: the rotation goes on while the game is paused behind a panel.
+  co_await engine::WaitForSecondsRealtime{2.5f};
+  if (is_childimage) {
+    temp_addpackage = tempChild_addpackage;
+    temp_iconurl = tempChild_iconurl;
+    startRoutine("LoadSave_Icon_Routine");
+  }
+  co_await engine::WaitForSecondsRealtime{1.0f};
+  switch_IconController();
+}
+
+void AdIcon_Shower::switch_IconController() {
+  if (is_childimage) {
+    loopturn = 0;
+    loadnextimage();
+  } else if (loopturn >= 2) {
+    stopAllRoutines();
+    loopturn = 0;
+    loadnextimage();
+  } else {
+    ++loopturn;
+  }
+}
+
+void AdIcon_Shower::loadnextimage() {
+  is_childimage = false;
+  const std::string before = tempChild_iconurl;
+  for (int draw = 0; draw < 5; ++draw) {
+    tempChild_iconurl = iconEntry(randomIconIndex());
+    if (tempChild_iconurl != before) break;
+  }
+  tempChild_addpackage = Get_package(tempChild_iconurl, ".").value_or("");
+  startRoutine("ChildObj_LoadSave_Icon_Routine");
+  startRoutine("CallManageRoutine");
+}
+
+void AdIcon_Shower::on_Icon_Click() { engine::Application::openLink(promotion::storeLink(temp_addpackage)); }
+
+void AdIcon_Shower::OnCrossbtn() {
+  if (!gameObject().activeInHierarchy()) return;
+  hide();
+  invoke("On_nowObject", 10.0f);
+}
+
+void AdIcon_Shower::On_nowObject() { gameObject().setActive(true); }
+
+void AdIcon_Shower::showPicture(engine::TextureRef picture) {
+  if (!picture) return;  // bytes that are no image show nothing
+  tex = std::move(picture);
+  if (auto* display = gameObject().getComponent<engine::Image>()) {
+    display->texture = tex;
+    display->setEnabled(true);
+  }
+}
+
+void AdIcon_Shower::hide() { gameObject().setActive(false); }
+
+const engine::MethodTable& AdIcon_Shower::methods() const {
+  static const auto table = engine::MethodTable::of<AdIcon_Shower>("AdIcon_Shower", [](auto& t) {
+    t.routine("LoadSave_Icon_Routine", &AdIcon_Shower::LoadSave_Icon_Routine);
+    t.routine("ChildObj_LoadSave_Icon_Routine", &AdIcon_Shower::ChildObj_LoadSave_Icon_Routine);
+    t.routine("CallManageRoutine", &AdIcon_Shower::CallManageRoutine);
+    t.call("on_Icon_Click", &AdIcon_Shower::on_Icon_Click);
+    t.call("OnCrossbtn", &AdIcon_Shower::OnCrossbtn);
+    t.call("On_nowObject", &AdIcon_Shower::On_nowObject);
+    t.call("icon_Controller", &AdIcon_Shower::icon_Controller);
+  });
+  return table;
+}

@@ -1,0 +1,110 @@
+#include "game/ads/FullScreen_IntersController.h"
+
+#include <exception>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/WebClient.h"
+#include "engine/ui/Image.h"
+#include "game/ads/AdIDs.h"
+#include "game/ads/PromotionLinks.h"
+
+namespace {
+
+constexpr int kPictureSize = 250;
+
+void closeScene() { engine::Scenes().unload(FullScreen_IntersController::kSceneName); }
+
+}  // namespace
+
+void FullScreen_IntersController::onEnable() {
+  try {
+    showSteps();
+  } catch (const std::exception& e) {
+    engine::log(std::string("ex-") + e.what());
+  } catch (...) {
+    engine::log("ex-unknown error");
+  }
+}
+
+void FullScreen_IntersController::showSteps() {
+  tex = std::make_shared<engine::Texture>(kPictureSize, kPictureSize, "promotion_full");
+  if (auto* display = gameObject().getComponent<engine::Image>()) display->setEnabled(false);
+  if (!AdIDs::checkAdIcon || !AdIDs::is_ParsingDone || AdIDs::Ads_Off) return closeScene();
+  icon_Controller();
+}
+
+void FullScreen_IntersController::onUpdate() {
+  if (engine::Input::keyReleased(engine::Key::Escape)) on_CloseButton();
+}
+
+std::optional<std::string> FullScreen_IntersController::Get_package(std::string_view link,
+                                                                    std::string_view separator) {
+  return promotion::packageOf(link, separator);
+}
+
+std::optional<std::string> FullScreen_IntersController::Get_link(std::string_view link) {
+  return promotion::downloadAddress(link);
+}
+
+void FullScreen_IntersController::icon_Controller() {
+  const auto& list = AdIDs::FullInst_list;
+  auto entry = [&list](int i) {
+    return i >= 0 && i < static_cast<int>(list.size()) ? list[static_cast<std::size_t>(i)] : std::string();
+  };
+  if (AdIDs::fullinters_firstload && AdIDs::fullinters_iterate)
+    temp_iconurl = entry(engine::Random::range(0, static_cast<int>(list.size())));
+  else if (AdIDs::fullinters_firstload)
+    temp_iconurl = entry(0);
+  else
+    return;  // nothing cached yet: the promotion shows no picture
+  temp_addpackage = Get_package(temp_iconurl, ".").value_or("");
+  startRoutine("LoadSave_Icon_Routine");
+}
+
+engine::Routine FullScreen_IntersController::LoadSave_Icon_Routine() {
+  const auto file = promotion::cacheFile(temp_addpackage, AdIDs::fullinters_linkKey);
+  if (file && promotion::cached(*file)) {
+    showPicture(promotion::decodeFile(*file));
+    co_return;
+  }
+  const auto address = Get_link(temp_iconurl);
+  auto download = file && address ? promotion::fetchImage(*address) : nullptr;
+  if (download) co_await download;
+  if (!download || download->failed()) {
+    engine::log("icon not find");
+    gameObject().setActive(false);  // the scene stays until it is closed
+    co_return;
+  }
+  const auto& bytes = download->bytes();
+  showPicture(promotion::decode(*file, bytes.data(), bytes.size()));
+  promotion::store(*file, *download);
+}
+
+void FullScreen_IntersController::on_ClickAdButton() {
+  engine::Application::openLink(promotion::storeLink(temp_addpackage));
+}
+
+void FullScreen_IntersController::on_CloseButton() { closeScene(); }
+
+void FullScreen_IntersController::showPicture(engine::TextureRef picture) {
+  if (!picture) return;
+  tex = std::move(picture);
+  if (auto* display = gameObject().getComponent<engine::Image>()) {
+    display->texture = tex;
+    display->setEnabled(true);
+  }
+}
+
+const engine::MethodTable& FullScreen_IntersController::methods() const {
+  static const auto table =
+      engine::MethodTable::of<FullScreen_IntersController>("FullScreen_IntersController", [](auto& t) {
+        t.routine("LoadSave_Icon_Routine", &FullScreen_IntersController::LoadSave_Icon_Routine);
+        t.call("on_ClickAdButton", &FullScreen_IntersController::on_ClickAdButton);
+        t.call("on_CloseButton", &FullScreen_IntersController::on_CloseButton);
+      });
+  return table;
+}
