@@ -1,13 +1,6 @@
 #include "game/menus/Mainplayprefab.h"
 
 #include "engine/core/Engine.h"
-#include "game/ads/ReaderXMLController.h"
-
-const engine::TemplateRef& Mainplayprefab::readerTemplate() {
-  static const engine::TemplateRef reader = engine::Template::make(
-      "xml_Readerobj", [](engine::GameObject& root) { root.addComponent<ReaderXMLController>(); });
-  return reader;
-}
 
 void Mainplayprefab::onWake() {
   if (onetime) engine::instantiate(xml_Readerobj);

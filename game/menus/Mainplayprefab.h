@@ -14,9 +14,6 @@ class Mainplayprefab : public engine::Component {
   /// Template object carrying the ad configuration reader.
   engine::TemplateRef xml_Readerobj;
 
-  /// The template the main menu hands this hook: an object with the ad configuration reader (made once per run).
-  static const engine::TemplateRef& readerTemplate();
-
   void onWake() override;
   void onStart() override;
 };

@@ -6,6 +6,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Sky.h"
 #include "engine/ui/UiRect.h"
+#include "game/ads/RewardedVideoCaller.h"
 #include "game/menus/BUY_Vehicals.h"
 #include "game/menus/FinishLock.h"
 #include "game/menus/MainMenuHeliWings.h"
@@ -116,6 +117,14 @@ void buildGunSelectionScene(engine::Scene&) {
   engine::Text* coins = widgets::text(wallet, "Coins", "0", vec2(0, 0.5f), vec2(150, 60), vec2(78, 0), 36,
                                       engine::TextAnchor::MiddleLeft, Color{1, 0.9f, 0.5f, 1});
   buy->Coins = coins;
+  // A rewarded video under the wallet: its reward shows in the amount beside the button.
+  engine::Button* video = menuart::button(canvas, "RewardedVideoButton", "FREE VIDEO", vec2(1, 1), vec2(170, 50),
+                                          vec2(-30, -118), "blue", 20);
+  engine::Text* amount = widgets::text(canvas, "RewardAmount", "0", vec2(1, 1), vec2(80, 50), vec2(-205, -118), 26,
+                                       engine::TextAnchor::MiddleRight, Color{1, 0.9f, 0.5f, 1});
+  auto* caller = video->gameObject().addComponent<RewardedVideoCaller>();
+  caller->Rewardtext = amount;
+  video->onClick.add(engine::Ref<engine::Component>(caller), "showvideo");
 
   // [SECTION] The carousel: arrows, descriptions and purchases
   const Finish specs[] = {

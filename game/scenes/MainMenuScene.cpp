@@ -7,6 +7,7 @@
 #include "engine/core/Template.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Sky.h"
+#include "game/ads/AdsTemplates.h"
 #include "game/menus/MainMenuHeliWings.h"
 #include "game/menus/MainMenu_LS6.h"
 #include "game/menus/Mainplayprefab.h"
@@ -163,5 +164,5 @@ void buildMainMenuScene(engine::Scene&) {
   menu->mainmenu = rest;
 
   // The hook that creates the advertising configuration reader once per run.
-  GameObject::create("Mainplayprefab")->addComponent<Mainplayprefab>()->xml_Readerobj = Mainplayprefab::readerTemplate();
+  GameObject::create("Mainplayprefab")->addComponent<Mainplayprefab>()->xml_Readerobj = xmlReaderTemplate();
 }
