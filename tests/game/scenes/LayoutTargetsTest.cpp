@@ -86,6 +86,25 @@ TEST_F(LayoutTest, TargetsGetTheirClassesAndTheBystanderHerPath) {
   EXPECT_EQ(girl->WaypointsAry.size(), 2u);
 }
 
+// A patrolling bottle paces its rail: from where it starts, 4.8 x speed to the right and back
+// every 10 s, and no further, however long the level runs.
+TEST_F(LayoutTest, APatrollingBottleStaysOnItsRail) {
+  copy(entry(5));
+  GameObject* bottle = GameObject::find("Bottle2");
+  ASSERT_NE(bottle, nullptr);
+  const float start = bottle->transform().position().x;
+  float lo = 0, hi = 0;
+  for (int frame = 0; frame < 60 * 90; ++frame) {
+    h.step();
+    const float x = bottle->transform().position().x - start;
+    lo = std::min(lo, x);
+    hi = std::max(hi, x);
+  }
+  EXPECT_GT(lo, -0.1f) << "a frame's worth of drift a cycle at most";
+  EXPECT_NEAR(hi, 4.8f * 0.4f, 0.05f);
+  EXPECT_NEAR(bottle->transform().position().x - start, 0, 0.1f) << "back at the start after 9 cycles";
+}
+
 TEST_F(LayoutTest, ALevelWithoutPathMarkersKeepsTheBystanderOutAndStillBuilds) {
   copy(entry(4));
   ASSERT_TRUE(girl);
