@@ -10,7 +10,7 @@
 #include "game/menus/ModeWiseLvlSelection.h"
 #include "game/gameplay/ShootingHooks.h"
 
-ObjectiveHandler* ObjectiveHandler::instance = nullptr;
+engine::Ref<ObjectiveHandler> ObjectiveHandler::instance;
 
 namespace {
 
@@ -51,7 +51,7 @@ const engine::MethodTable& ObjectiveHandler::methods() const {
 void ObjectiveHandler::onWake() { instance = this; }
 
 void ObjectiveHandler::onDestroy() {
-  if (instance == this) instance = nullptr;
+  if (instance.get() == this) instance.reset();
 }
 
 void ObjectiveHandler::onStart() {

@@ -32,9 +32,9 @@ engine::Transform* PlaceholderArchery::scoringEdge() const {
 void PlaceholderArchery::AddScoreOnHit(float dist) {
   achivedScore = ringScore(dist);
   hitCount += 1;
-  GameDialogs_LS6* dialogs = GameDialogs_LS6::instance;
+  GameDialogs_LS6* dialogs = GameDialogs_LS6::instance.get();
   if (achivedScore > 0 && dialogs) dialogs->DisplayArcherTargetHitScore(achivedScore);
-  LevelManger* lm = LevelManger::Inatance;
+  LevelManger* lm = LevelManger::Inatance.get();
   if (!lm) return;
   lm->countArcherTargetHit += 1;
   if (dialogs)
