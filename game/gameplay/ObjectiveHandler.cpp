@@ -108,8 +108,14 @@ void ObjectiveHandler::HitArcherTarget() {
 
 void ObjectiveHandler::Progressed() {
   Level* level = currentObjectives();
+  if (!level) {
+    // A level without objectives has nothing to move on to, and was not won by moving.
+    engine::logWarning("ObjectiveHandler: Progressed on level index " + std::to_string(currentLevel) +
+                       ", which has no objectives; ignored");
+    return;
+  }
   Progress += 1;
-  if (level && Progress < static_cast<int>(level->All.size())) {
+  if (Progress < static_cast<int>(level->All.size())) {
     if (engine::Image* img = toFade.get()) img->gameObject().setActive(true);
     fading = true;
     fadeIn = true;
