@@ -14,11 +14,11 @@
 #include "game/gameplay/ObjectiveHandler.h"
 #include "game/gameplay/TimeController.h"
 #include "game/scenes/FailureReason.h"
-#include "game/scenes/PlaceholderBystander.h"
 #include "game/scenes/SceneWidgets.h"
 #include "game/shooting/AS_BulletHiter.h"
 #include "game/shooting/BulletReceivers.h"
 #include "game/shooting/DesktopAim.h"
+#include "game/shooting/GirlAnimations.h"
 #include "game/shooting/Gun.h"
 #include "game/shooting/GunHanddle.h"
 #include "game/shooting/HoldToAimFeedback.h"
@@ -121,8 +121,8 @@ void addFailureReason(const AimingFeelScene& s) {
   // Her fall fails the level two seconds later; the bullets may run out in between, but the
   // shot that hit her is why the level is lost.
   reason->reasons.push_back({[] {
-                               auto* girl = engine::findObjectOfType<PlaceholderBystander>();
-                               return girl && girl->dead;
+                               const GirlAnimations* girl = GirlAnimations::instance.get();
+                               return girl && girl->move == GirlAnimations::kDead;
                              },
                              "You hit the bystander"});
   reason->reasons.push_back({[] { return TimeController::isTimeOver; }, "Time ran out"});

@@ -4,8 +4,6 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/physics/CapsuleCollider.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/platform/Settings.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Mesh.h"
@@ -24,10 +22,11 @@
 #include "game/scenes/LevelData.h"
 #include "game/scenes/LevelEntrance.h"
 #include "game/scenes/LevelLayouts.h"
-#include "game/scenes/PlaceholderBystander.h"
+#include "game/scenes/BystanderBuilder.h"
 #include "game/menus/OnEnableDisable.h"
 #include "game/scenes/SceneWidgets.h"
 #include "game/shooting/AS_BulletHiter.h"
+#include "game/shooting/GirlAnimations.h"
 #include "game/shooting/Gun.h"
 #include "game/shooting/SniperRig.h"
 #include "game/shooting/SniperTriggerOnTouch.h"
@@ -149,27 +148,7 @@ void buildGamePlayScene(engine::Scene&) {
   dialogs->Gun3 = engine::Texture::solid(Color{0.85f, 0.68f, 0.2f, 1});
 
   // [SECTION] Bystander
-  GameObject* girl = GameObject::create("Girl");
-  girl->setTag("Girl");
-  GameObject* figure = GameObject::create("Figure", &girl->transform());
-  figure->transform().setLocalPosition(vec3(0, 0.85f, 0));
-  figure->addComponent<engine::MeshRenderer>(engine::Mesh::capsule(0.25f, 1.7f),
-                                             engine::Material::makeLit(Color{0.85f, 0.3f, 0.45f, 1}, "Dress"));
-  GameObject* head = GameObject::create("Head", &girl->transform());
-  head->transform().setLocalPosition(vec3(0, 1.78f, 0));
-  head->addComponent<engine::MeshRenderer>(engine::Mesh::sphere(0.14f),
-                                           engine::Material::makeLit(Color{0.93f, 0.78f, 0.65f, 1}, "Skin"));
-  GameObject::create("GirlData", &girl->transform())->addComponent<engine::AudioSource>();
-  // A bullet kills her only when her collider moves with a body; kinematic, she walks by her transform.
-  auto* girlShape = girl->addComponent<engine::CapsuleCollider>();
-  girlShape->setCenter(vec3(0, 0.95f, 0));
-  girlShape->setRadius(0.28f);
-  girlShape->setHeight(1.95f);
-  auto* girlBody = girl->addComponent<engine::Rigidbody>();
-  girlBody->setKinematic(true);
-  girlBody->setUseGravity(false);
-  auto* bystander = girl->addComponent<PlaceholderBystander>();
-  bystander->deathCry = engine::AudioClip::tone(520, 0.5f, 0.35f, "girl_cry");
+  GirlAnimations* bystander = buildBystander();
 
   // [SECTION] Hooks into the weapon side
   ShootingHooks::clear();
@@ -180,10 +159,11 @@ void buildGamePlayScene(engine::Scene&) {
   ShootingHooks::openImpactGate = [] { AS_BulletHiter::chek = true; };
   // Gun::drawGui is the run's, not the scene's: after Restart or Next the crosshair stays off
   // (the dialog cleared it) until Play shows the gameplay UI again.
+  buildShootingSounds(canvas, parts.player);
 
   // [SECTION] Level content
   levels->Player = rig;
-  levels->GirlObject = girl;
+  levels->GirlObject = &bystander->gameObject();
   levels->Environments = makeEnvironmentTemplates();
   GameObject* placements = GameObject::create("PlayerPositions");
   for (std::size_t i = 0; i < data.placements.size(); ++i) {
@@ -210,17 +190,6 @@ void buildGamePlayScene(engine::Scene&) {
   engine::Sky::setMaterial(levels->skybox.front());
 
   // [SECTION] HUD
-  GameObject* wind = GameObject::create("WindAudio", &canvas->transform());
-  auto* windSource = wind->addComponent<engine::AudioSource>();
-  ShootingHooks::playWindSound = [source = Ref<engine::AudioSource>(windSource)] {
-    if (engine::AudioSource* s = source.get()) {
-      s->clip = engine::AudioClip::wind(4, "wind");
-      s->loop = true;
-      s->volume = 0.35f;
-      s->play();
-    }
-  };
-
   // Laid out from the screen's edges so that nothing overlaps from 4:3 to 21:9: pause and
   // targets at the top left, the objective in the middle, time and coins at the top right.
   GameObject* hud = widgets::group(canvas, "RccCanvas");

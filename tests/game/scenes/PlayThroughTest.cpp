@@ -3,8 +3,10 @@
 
 #include <cstdio>
 
-#include "game/scenes/PlaceholderArchery.h"
-#include "game/scenes/PlaceholderBystander.h"
+#include "game/scenes/PlaceholderAircraft.h"
+#include "game/shooting/BreakableObject.h"
+#include "game/shooting/ForArcheryTarget.h"
+#include "game/shooting/GirlAnimations.h"
 #include "tests/game/scenes/SceneFixture.h"
 
 namespace scenetest {
@@ -15,33 +17,48 @@ using engine::Settings;
 
 /// The level's kill targets and, for archery levels, an archery face, as the copy made them.
 struct Aim {
-  std::vector<GameObject*> kills;
+  std::vector<engine::Ref<GameObject>> kills;
   GameObject* archery = nullptr;
 };
 
 Aim aimsOf(int level) {
   Aim a;
   for (const AssociatedObject& o : ObjectiveHandler::instance->AllObjectives[level - 1].All[0].AsociatedObjects)
-    a.kills.push_back(o.AObject.get());
-  for (PlaceholderArchery* t : engine::findObjectsOfType<PlaceholderArchery>()) a.archery = &t->gameObject();
+    a.kills.push_back(o.AObject);
+  for (ForArcheryTarget* t : engine::findObjectsOfType<ForArcheryTarget>()) a.archery = &t->gameObject();
   return a;
+}
+
+/// A target is done once it broke (a broken bottle is removed a moment later).
+bool broken(const engine::Ref<GameObject>& target) {
+  const GameObject* t = target.get();
+  if (!t) return true;
+  if (const auto* bottle = t->getComponent<BreakableObject>()) return bottle->broken;
+  if (const auto* aircraft = t->getComponent<PlaceholderAircraft>()) return aircraft->broken;
+  return false;
 }
 
 /// Where on a target the crosshair goes, and how wide it is around that point (metres).
 std::pair<engine::vec3, float> aimPointOf(GameObject& target) {
-  const PlaceholderTarget* t = target.getComponent<PlaceholderTarget>();
-  if (t && t->kind == PlaceholderTarget::Kind::Aircraft) return {engine::vec3(0), 0.45f};
-  if (t) return {engine::vec3(0, 0.15f, 0), 0.05f};
+  if (target.getComponent<PlaceholderAircraft>()) return {engine::vec3(0), 0.45f};
+  if (target.getComponent<BreakableObject>()) return {engine::vec3(0, 0.15f, 0), 0.05f};
   return {engine::vec3(0), 0.43f};  // an archery face: the bull's-eye
 }
 
 /// Shoots by input alone until the target breaks; returns the shots it took.
-int breakIt(SceneTest& test, GameObject& target) {
-  const auto [lift, radius] = aimPointOf(target);
+int breakIt(SceneTest& test, const engine::Ref<GameObject>& target) {
   int shots = 0;
-  for (int attempt = 0; attempt < 3 && !target.getComponent<PlaceholderTarget>()->broken; ++attempt)
-    if (test.shootAt(target, lift, test.toleranceFor(target, radius))) ++shots;
+  for (int attempt = 0; attempt < 3 && !broken(target); ++attempt) {
+    const auto [lift, radius] = aimPointOf(*target.get());
+    if (test.shootAt(*target.get(), lift, test.toleranceFor(*target.get(), radius))) ++shots;
+  }
   return shots;
+}
+
+bool bystanderDead(const LevelManger& levels) {
+  const GameObject* girl = levels.GirlObject.get();
+  const GirlAnimations* g = girl ? girl->getComponent<GirlAnimations>() : nullptr;
+  return g && g->move == GirlAnimations::kDead;
 }
 
 /// Presses Play and steps until the objectives have started.
@@ -72,15 +89,15 @@ TEST_F(SceneTest, EveryLevelIsWonByInputAloneWithItsBulletsInsideItsTime) {
       if (shootAt(*aim.archery, lift, toleranceFor(*aim.archery, radius))) ++shots;
     }
     EXPECT_EQ(levels().countArcherTargetHit, goal);
-    for (GameObject* target : aim.kills) {
+    for (std::size_t k = 0; k < aim.kills.size(); ++k) {
       if (shown("FailedPanel")) break;
-      shots += breakIt(*this, *target);
-      EXPECT_TRUE(target->getComponent<PlaceholderTarget>()->broken) << target->name();
+      shots += breakIt(*this, aim.kills[k]);
+      EXPECT_TRUE(broken(aim.kills[k])) << "target " << k;
     }
     const double used = engine::Time::time() - start;
     ASSERT_TRUE(h->stepUntil([this] { return shown("SuccessPanel"); }, 2));
     EXPECT_FALSE(shown("FailedPanel"));
-    EXPECT_FALSE(levels().GirlObject->getComponent<PlaceholderBystander>()->dead);
+    EXPECT_FALSE(bystanderDead(levels()));
     EXPECT_LE(shots, bullets);
     EXPECT_LT(used, limit);
     EXPECT_EQ(Settings::getInt("coinscore"), 200);
@@ -122,7 +139,7 @@ TEST_F(SceneTest, HittingTheBystanderFailsTheLevelTwoSecondsLater) {
   play(*this);
   GameObject* girl = levels().GirlObject.get();
   ASSERT_TRUE(shootAt(*girl, engine::vec3(0, 1.1f, 0), 0.2f));
-  ASSERT_TRUE(h->stepUntil([girl] { return girl->getComponent<PlaceholderBystander>()->dead; }, 0.5));
+  ASSERT_TRUE(h->stepUntil([this] { return bystanderDead(levels()); }, 0.5));
   h->stepSeconds(1.8);
   EXPECT_FALSE(shown("FailedPanel"));
   h->stepSeconds(0.3);
@@ -193,7 +210,7 @@ TEST_F(SceneTest, TheFlowRunsFromStartUpToTheNextLevelAndBackToTheMenu) {
   // Win level 1, then Next.
   ASSERT_TRUE(h->stepUntil([] { return ObjectiveHandler::instance->Started; }, 10));
   h->stepSeconds(1.6);  // touch shooting comes back after the pause panel closed
-  for (GameObject* t : aimsOf(1).kills) breakIt(*this, *t);
+  for (const engine::Ref<GameObject>& t : aimsOf(1).kills) breakIt(*this, t);
   ASSERT_TRUE(h->stepUntil([this] { return shown("SuccessPanel"); }, 2));
   EXPECT_EQ(Settings::getInt("mode1_currentLvl"), 2);
   EXPECT_EQ(engine::findObjectOfType<GameDialogs_LS6>()->Coins->text, "200");
@@ -248,7 +265,7 @@ TEST_F(SceneTest, AMissedShotStrikesTheGroundAndRaisesDust) {
   GameObject* dust = GameObject::find("ImpactDust");
   ASSERT_NE(dust, nullptr);
   EXPECT_LT(glm::distance(dust->transform().position(), spot), 0.5f);
-  for (const PlaceholderTarget* t : engine::findObjectsOfType<PlaceholderTarget>()) EXPECT_FALSE(t->broken);
+  for (const BreakableObject* t : engine::findObjectsOfType<BreakableObject>()) EXPECT_FALSE(t->broken);
 }
 
 // After Restart or Next the level waits behind Play with the crosshair off, as it was left

@@ -26,7 +26,6 @@
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/LevelData.h"
 #include "game/scenes/LevelEntrance.h"
-#include "game/scenes/PlaceholderTarget.h"
 #include "game/shooting/AS_Bullet.h"
 #include "game/shooting/FPSController.h"
 #include "game/shooting/Gun.h"

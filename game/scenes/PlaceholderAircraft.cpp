@@ -1,4 +1,4 @@
-#include "game/scenes/PlaceholderTarget.h"
+#include "game/scenes/PlaceholderAircraft.h"
 
 #include <cmath>
 #include <nlohmann/json.hpp>
@@ -11,19 +11,19 @@
 #include "engine/render/Renderer.h"
 #include "game/gameplay/ObjectiveHandler.h"
 
-const engine::MethodTable& PlaceholderTarget::methods() const {
-  static const auto table = engine::MethodTable::of<PlaceholderTarget>(
-      "PlaceholderTarget", [](auto& t) { t.call("ApplyDamage", &PlaceholderTarget::ApplyDamage); });
+const engine::MethodTable& PlaceholderAircraft::methods() const {
+  static const auto table = engine::MethodTable::of<PlaceholderAircraft>(
+      "PlaceholderAircraft", [](auto& t) { t.call("ApplyDamage", &PlaceholderAircraft::ApplyDamage); });
   return table;
 }
 
-void PlaceholderTarget::ApplyDamage(float) {
+void PlaceholderAircraft::ApplyDamage(float) {
   // The hit handler and the damage message both arrive for one bullet: the first one breaks it.
   if (broken) return;
   broken = true;
-  engine::log("PlaceholderTarget: " + gameObject().name() + " broken");
+  engine::log("PlaceholderAircraft: " + gameObject().name() + " broken");
   if (engine::ParticleSystem* ps = breakParticles.get()) {
-    // The shards fly from where the bottle stood, even though the bottle itself is hidden.
+    // The debris flies from where the aircraft was, even though the aircraft itself is hidden.
     ps->emit(static_cast<int>(std::lround(ps->emissionRate)));
   }
   if (auto* source = getComponent<engine::AudioSource>(); source && breakSound) {
@@ -35,7 +35,6 @@ void PlaceholderTarget::ApplyDamage(float) {
   if (ObjectiveHandler::instance) ObjectiveHandler::instance->EnemyKilled();
 }
 
-void PlaceholderTarget::describe(nlohmann::json& out) const {
-  out["kind"] = kind == Kind::Bottle ? "bottle" : "aircraft";
+void PlaceholderAircraft::describe(nlohmann::json& out) const {
   out["broken"] = broken;
 }
