@@ -114,6 +114,7 @@ TEST_F(SceneTest, ALevelIsLostWhenTimeRunsOut) {
   EXPECT_FALSE(shown("FailedPanel"));
   ASSERT_TRUE(h->stepUntil([this] { return shown("FailedPanel"); }, 2));
   EXPECT_TRUE(shown("TimeUpText"));
+  EXPECT_EQ(failureReason(), "Time ran out");
   EXPECT_EQ(engine::Time::timeScale(), 0.0f);
   EXPECT_FALSE(shown("PauseBtn"));
 }
@@ -132,6 +133,7 @@ TEST_F(SceneTest, ALevelIsLostWhenTheBulletsRunOutWithTargetsLeft) {
   ASSERT_TRUE(h->stepUntil([this] { return shown("FailedPanel"); }, 3));
   EXPECT_EQ(gun().Clip, 0);
   EXPECT_EQ(ObjectiveHandler::instance->Enemies, 5);
+  EXPECT_EQ(failureReason(), "Out of bullets");
 }
 
 TEST_F(SceneTest, HittingTheBystanderFailsTheLevelTwoSecondsLater) {
@@ -144,6 +146,7 @@ TEST_F(SceneTest, HittingTheBystanderFailsTheLevelTwoSecondsLater) {
   EXPECT_FALSE(shown("FailedPanel"));
   h->stepSeconds(0.3);
   EXPECT_TRUE(shown("FailedPanel"));
+  EXPECT_EQ(failureReason(), "You hit the bystander");
 }
 
 TEST_F(SceneTest, ATapNeitherRaisesTheScopeNorFiresAndPanelsTakeTouchShootingAway) {
