@@ -147,7 +147,10 @@ void addBulletCamera(const AimingFeelScene& s) {
   };
   // Panels (pause, results) switch the gun's drawing off while they cover the view.
   cam->interrupted = [] { return !Gun::drawGui; };
-  if (s.rig) cam->playerCameras = {s.rig->viewCamera, s.rig->weaponCamera};
+  if (s.rig) {
+    cam->playerCameras = {s.rig->viewCamera, s.rig->weaponCamera};
+    cam->hiddenWhilePlaying = {s.rig->controls};
+  }
 }
 
 }  // namespace
@@ -192,7 +195,7 @@ void addAimingFeel(const AimingFeelScene& s) {
     zoom->slider = rig.slider;
     zoom->gun = rig.gun;
     zoom->magnification = widgets::text(&rig.slider->gameObject(), "Magnification", "", vec2(0.5f, 0), vec2(90, 30),
-                                        vec2(0, -22), 22, engine::TextAnchor::MiddleCenter, Color{1, 0.9f, 0.5f, 1});
+                                        vec2(0, -46), 22, engine::TextAnchor::MiddleCenter, Color{1, 0.9f, 0.5f, 1});
   }
 
   // [SECTION] Controls help on the Play panel

@@ -157,7 +157,8 @@ void buildGamePlayScene(engine::Scene&) {
   };
   ShootingHooks::setDrawGui = [](bool on) { Gun::drawGui = on; };
   ShootingHooks::openImpactGate = [] { AS_BulletHiter::chek = true; };
-  Gun::drawGui = true;
+  // Gun::drawGui is the run's, not the scene's: after Restart or Next the crosshair stays off
+  // (the dialog cleared it) until Play shows the gameplay UI again.
   buildShootingSounds(canvas, parts.player);
 
   // [SECTION] Level content
@@ -241,11 +242,6 @@ void buildGamePlayScene(engine::Scene&) {
   widgets::text(intro, "IntroText", "Get ready!", kCentre, vec2(600, 100), vec2(0, 140), 56);
   setShown(intro, false);
 
-  GameObject* timeUp = widgets::group(canvas, "TimeUpPanel");
-  timer->TimeUptext = widgets::text(timeUp, "TimeUpText", "", kCentre, vec2(900, 120), vec2(0, 150), 54,
-                                    engine::TextAnchor::MiddleCenter, Color{1, 0.35f, 0.3f, 1});
-  setShown(timeUp, false);
-
   // [SECTION] The Play control: it hides its own panel when pressed.
   GameObject* playPanel = widgets::group(canvas, "PlayPanel");
   widgets::fullImage(playPanel, "Dim", Color{0, 0, 0, 0.35f});
@@ -259,7 +255,7 @@ void buildGamePlayScene(engine::Scene&) {
 
   // [SECTION] Panels
   // The pause panel carries the player's settings between its title and its buttons.
-  constexpr float kPauseSettings = 160;
+  constexpr float kPauseSettings = 176;
   GameObject* pausedRoot = nullptr;
   GameObject* pausedBox = panel(canvas, "PausedPanel", "Paused", pausedRoot, 3, kPauseSettings);
   panelButton(pausedBox, "ResumeBtn", "Resume", 0, kPauseSettings)
@@ -305,6 +301,13 @@ void buildGamePlayScene(engine::Scene&) {
   dialogs->commercialpanel = commercialRoot;
   controller->CAdd = commercialRoot;
   controller->obj1 = rig;
+
+  GameObject* timeUp = widgets::group(canvas, "TimeUpPanel");
+  // The time-up line: under the HUD's top row, above the failure dialog that follows it and
+  // drawn after it, so the dialog's backdrop does not dim it.
+  timer->TimeUptext = widgets::text(timeUp, "TimeUpText", "", kTop, vec2(700, 56), vec2(0, -84), 50,
+                                    engine::TextAnchor::MiddleCenter, Color{1, 0.35f, 0.3f, 1});
+  setShown(timeUp, false);
 
   // Panels over the view take touch shooting away while they are up, and give it back a
   // moment after they close, so the press that closes one does not also fire.

@@ -7,7 +7,8 @@
 #include "engine/platform/Settings.h"
 #include "engine/render/Camera.h"
 #include "game/gameplay/GlobalScripts.h"
-#include "game/ads/ReaderXMLController.h"
+#include "game/ads/AdsTemplates.h"
+#include "game/ads/RewardedVideoCaller.h"
 #include "game/analytics/AnalyticsInit.h"
 #include "game/menus/ModeWiseLvlSelection.h"
 #include "game/menus/Mainplayprefab.h"
@@ -54,15 +55,20 @@ void buildMainMenuPlaceholder(engine::Scene&) {
   GameObject* canvas = screen("Main menu", Color{0.1f, 0.16f, 0.24f, 1});
   loadButton(canvas, "Play", 2);
   // The hook that creates the advertising configuration reader once per run.
-  static const engine::TemplateRef reader = engine::Template::make(
-      "xml_Readerobj", [](GameObject& root) { root.addComponent<ReaderXMLController>(); });
-  GameObject::create("Mainplayprefab")->addComponent<Mainplayprefab>()->xml_Readerobj = reader;
+  GameObject::create("Mainplayprefab")->addComponent<Mainplayprefab>()->xml_Readerobj = xmlReaderTemplate();
 }
 
 void buildGunSelectionPlaceholder(engine::Scene&) {
   GameObject* canvas = screen("Choose your rifle", Color{0.14f, 0.12f, 0.1f, 1});
   widgets::button(canvas, "PlayButton", "Play", kCentre, vec2(320, 90), vec2(0, -60),
                   [] { engine::Scenes().load("GamePlay_LS6"); });
+  // A rewarded video: its reward shows in the amount beside the button.
+  engine::Text* amount = widgets::text(canvas, "RewardAmount", "0", kCentre, vec2(200, 50), vec2(190, -170), 30);
+  engine::Button* video = widgets::button(canvas, "RewardedVideoButton", "Watch a video", kCentre, vec2(320, 70),
+                                          vec2(-60, -170), {}, Color{0.85f, 0.55f, 0.12f, 0.95f});
+  auto* caller = video->gameObject().addComponent<RewardedVideoCaller>();
+  caller->Rewardtext = amount;
+  video->onClick.add(engine::Ref<engine::Component>(caller), "showvideo");
 }
 
 void buildFullScreenPromotionPlaceholder(engine::Scene&) {

@@ -265,7 +265,7 @@ engine::Text* uiText(GameObject* parent, const std::string& name, const std::str
 // A vertical slider on the right edge: 0 at the bottom (scope down), one step per zoom level.
 engine::Slider* buildScopeSlider(GameObject* hud, int levels) {
   // A light track: it must show over the scope's black mask as well as over the world.
-  engine::Image* track = uiImage(hud, "ScopeSlider", {1, 0.5f}, {36, 320}, {-70, -20}, {0.55f, 0.6f, 0.65f, 0.4f});
+  engine::Image* track = uiImage(hud, "ScopeSlider", {1, 0.5f}, {36, 280}, {-70, -40}, {0.55f, 0.6f, 0.65f, 0.4f});
   GameObject* go = &track->gameObject();
   // The slider moves the anchors along its axis; across it the fill spans the track and
   // the handle sits in the middle.
@@ -290,7 +290,8 @@ engine::Slider* buildScopeSlider(GameObject* hud, int levels) {
   slider->fillRect = fill->getComponent<engine::UiRect>();
   slider->handleRect = handle->getComponent<engine::UiRect>();
   slider->targetGraphic = handleImage;
-  uiText(go, "Label", "ZOOM", {0.5f, 1}, {80, 30}, {0, 24}, 18);
+  // Clear of the handle, which stands half out of the track at either end.
+  uiText(go, "Label", "ZOOM", {0.5f, 1}, {80, 30}, {0, 46}, 18);
   return slider;
 }
 

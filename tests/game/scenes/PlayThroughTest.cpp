@@ -114,6 +114,7 @@ TEST_F(SceneTest, ALevelIsLostWhenTimeRunsOut) {
   EXPECT_FALSE(shown("FailedPanel"));
   ASSERT_TRUE(h->stepUntil([this] { return shown("FailedPanel"); }, 2));
   EXPECT_TRUE(shown("TimeUpText"));
+  EXPECT_EQ(failureReason(), "Time ran out");
   EXPECT_EQ(engine::Time::timeScale(), 0.0f);
   EXPECT_FALSE(shown("PauseBtn"));
 }
@@ -132,6 +133,7 @@ TEST_F(SceneTest, ALevelIsLostWhenTheBulletsRunOutWithTargetsLeft) {
   ASSERT_TRUE(h->stepUntil([this] { return shown("FailedPanel"); }, 3));
   EXPECT_EQ(gun().Clip, 0);
   EXPECT_EQ(ObjectiveHandler::instance->Enemies, 5);
+  EXPECT_EQ(failureReason(), "Out of bullets");
 }
 
 TEST_F(SceneTest, HittingTheBystanderFailsTheLevelTwoSecondsLater) {
@@ -144,6 +146,7 @@ TEST_F(SceneTest, HittingTheBystanderFailsTheLevelTwoSecondsLater) {
   EXPECT_FALSE(shown("FailedPanel"));
   h->stepSeconds(0.3);
   EXPECT_TRUE(shown("FailedPanel"));
+  EXPECT_EQ(failureReason(), "You hit the bystander");
 }
 
 TEST_F(SceneTest, ATapNeitherRaisesTheScopeNorFiresAndPanelsTakeTouchShootingAway) {
@@ -266,6 +269,29 @@ TEST_F(SceneTest, AMissedShotStrikesTheGroundAndRaisesDust) {
   ASSERT_NE(dust, nullptr);
   EXPECT_LT(glm::distance(dust->transform().position(), spot), 0.5f);
   for (const BreakableObject* t : engine::findObjectsOfType<BreakableObject>()) EXPECT_FALSE(t->broken);
+}
+
+// After Restart or Next the level waits behind Play with the crosshair off, as it was left
+// by the panel; Play brings it back.
+TEST_F(SceneTest, AfterRestartOrNextTheCrosshairWaitsForPlay) {
+  for (const std::string way : {"restart", "next"}) {
+    SCOPED_TRACE(way);
+    enterLevel(1);
+    play(*this);
+    if (way == "restart") {
+      ASSERT_TRUE(h->press("PauseBtn"));
+      ASSERT_TRUE(h->press("RestartBtn"));
+    } else {
+      for (std::size_t i = aimsOf(1).kills.size(); i > 0; --i) ObjectiveHandler::instance->EnemyKilled();
+      ASSERT_TRUE(h->stepUntil([this] { return shown("SuccessPanel"); }, 2));
+      ASSERT_TRUE(h->press("NextBtn"));
+    }
+    ASSERT_TRUE(h->stepUntil([this] { return shown("PlayPanel"); }, 1));
+    h->step(2);
+    EXPECT_FALSE(Gun::drawGui) << "no crosshair while the level waits behind Play";
+    ASSERT_TRUE(h->press("PlayButton"));
+    EXPECT_TRUE(Gun::drawGui);
+  }
 }
 
 }  // namespace

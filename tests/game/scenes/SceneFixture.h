@@ -15,6 +15,7 @@
 #include "engine/platform/Settings.h"
 #include "engine/input/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Text.h"
 #include "game/gameplay/GameDialogs_LS6.h"
 #include "game/gameplay/GameManager_LS6.h"
 #include "game/gameplay/GlobalScripts.h"
@@ -61,6 +62,7 @@ struct SceneTest : ::testing::Test {
     ModeWiseLvlSelection::currentLvl = 0;
     for (int m = 1; m <= 8; ++m) *ModeWiseLvlSelection::modePosition(m) = 0;
     TimeController::isTimeOver = false;
+    Gun::drawGui = true;
   }
 
   const LevelData& data() const { return LevelData::shared(); }
@@ -81,6 +83,12 @@ struct SceneTest : ::testing::Test {
   FPSController& look() const { return *engine::findObjectOfType<FPSController>(); }
   SniperTriggerOnTouch& trigger() const { return *engine::findObjectOfType<SniperTriggerOnTouch>(); }
   bool shown(const char* name) const { return engine::GameObject::find(name) != nullptr; }
+  /// The failure dialog's reason line ("" when it is not shown).
+  static std::string failureReason() {
+    const engine::GameObject* line = engine::GameObject::find("FailReason");
+    const engine::Text* t = line ? line->getComponent<engine::Text>() : nullptr;
+    return t ? t->text : std::string();
+  }
   /// A bullet is still flying (or has not yet been removed).
   static bool bulletInFlight() {
     for (const AS_Bullet* b : engine::findObjectsOfType<AS_Bullet>())
