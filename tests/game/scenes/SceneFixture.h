@@ -64,6 +64,7 @@ struct SceneTest : ::testing::Test {
     for (int m = 1; m <= 8; ++m) *ModeWiseLvlSelection::modePosition(m) = 0;
     TimeController::isTimeOver = false;
     StartImagecontroller::firstcount = 0;  // a fresh run shows the start-up pictures again
+    Gun::drawGui = true;
   }
 
   const LevelData& data() const { return LevelData::shared(); }
