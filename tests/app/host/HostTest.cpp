@@ -114,7 +114,7 @@ TEST_F(HostTest, ShippedScriptsRun) {
 // level number builds that level's layout on level 1's objectives, and the scene says so.
 TEST_F(HostTest, LevelOptionEntersALevelAsItsPressDoes) {
   EXPECT_EQ(run("wait 0.2\npress PlayButton\nexpect \"current level : 10 enemies : 4\" within 5\n", {"--level", "11"}), 0);
-  EXPECT_FALSE(engine::Log::contains("Warning: GamePlay_LS6"));
+  EXPECT_FALSE(engine::Log::contains("GamePlay_LS6 builds level"));
   const engine::SettingsStore saved((dir / "data" / "settings.json").string());
   EXPECT_EQ(saved.getInt("CurrentLevel"), 11);
   EXPECT_EQ(saved.getInt("CurrentMode"), 2);
@@ -125,9 +125,9 @@ TEST_F(HostTest, LevelOptionEntersALevelAsItsPressDoes) {
   GlobalScripts::CurrLevelIndex = 0;
   ModeWiseLvlSelection::currentMode = 0;
   EXPECT_EQ(run("set CurrentLevel 11\nscene GamePlay_LS6\nwait 0.2\n"), 0);
-  const auto& lines = engine::Log::lines();
-  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
-                          [](const std::string& l) { return l.find("Warning: GamePlay_LS6 builds level 11") == 0; }),
+  const auto warnings = engine::Log::problems();
+  EXPECT_EQ(std::count_if(warnings.begin(), warnings.end(),
+                          [](const std::string& l) { return l.find("GamePlay_LS6 builds level 11") == 0; }),
             1);
 }
 
