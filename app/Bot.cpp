@@ -16,6 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/Screen.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/UiRect.h"
 #include "game/gameplay/GameDialogs_LS6.h"
@@ -73,6 +74,7 @@ using engine::vec3;
 
 constexpr int kFinger = 7;                // the bot's finger, apart from the mouse's and the scripts'
 constexpr float kMuzzleVelocity = 790;    // metres per second: the rifle's bullet
+constexpr float kLaunchRay = 20;          // metres the bullet looks ahead as it leaves
 constexpr float kNearlyThere = 10;        // degrees: closer than this the scope is raised at once
 constexpr float kInView = 55;             // degrees from the view's centre that count as in front
 constexpr double kSteadyAfter = 1.3;      // game seconds of holding before a shot: scope up, breath held
@@ -100,6 +102,29 @@ bool bulletInFlight() {
   for (const AS_Bullet* b : engine::findObjectsOfType<AS_Bullet>())
     if (!b->destroyed) return true;
   return false;
+}
+
+// Game seconds from now until the moment whose target positions a shot lifted now meets at
+// `distance` metres: the world's own rhythm, frames and physics steps, as a practised hand
+// knows it. The shot leaves in the frame after the lift (1) and the bullet starts in the next
+// (2): its launch ray, against what the frames so far have moved, reaches the first stretch.
+// From the frame after that on, each physics step moves it one step's flight and then
+// resolves the stretch it has flown, against where things stood at the frame before.
+float strikeDelay(float distance) {
+  const engine::Clock& clock = engine::Engine::current().clock();
+  const double frame = std::min(clock.realDelta * clock.timeScale, engine::Clock::kFixedStep * 16.0f);
+  if (frame <= 0) return 0;
+  if (distance <= kLaunchRay) return static_cast<float>(frame);
+  const double perStep = kMuzzleVelocity * engine::Clock::kFixedStep;
+  const int needed = static_cast<int>(std::ceil(distance / perStep)) + 1;
+  double accumulator = clock.accumulator;
+  int steps = 0;
+  for (int f = 1; f < 1000; ++f) {
+    accumulator += frame;
+    for (; accumulator >= engine::Clock::kFixedStep - 1e-7; accumulator -= engine::Clock::kFixedStep)
+      if (f >= 3 && ++steps == needed) return static_cast<float>((f - 1) * frame);
+  }
+  return static_cast<float>(distance / kMuzzleVelocity);
 }
 
 // Degrees between two look angles, across the view.
@@ -159,6 +184,8 @@ void LevelPlayer::finish(bool won, std::string why) {
 bool LevelPlayer::tick() {
   if (phase_ == Phase::Done) return false;
   ++frames_;
+  // The eyes see the world as the last frame left it.
+  engine::Physics::syncTransforms();
   const double now = engine::Time::time();
   if (const GameDialogs_LS6* d = GameDialogs_LS6::instance; ended()) {
     finish(shown(d->successPanel));
@@ -344,11 +371,12 @@ void LevelPlayer::aim() {
   }
   const vec3 from = cam->transform().position();
   const float dt = engine::Time::deltaTime();
-  const vec3 velocity = tracking_ && dt > 0 ? (s->point - lastPoint_) / dt : vec3(0.0f);
-  lastPoint_ = s->point;
-  // The bullet leaves a frame after the lift and flies from the next frame on.
-  const float frame = static_cast<float>(engine::Time::timeScale()) * engine::Engine::current().clock().realDelta;
-  const vec3 aimAt = leadPoint(s->point, velocity, from, kMuzzleVelocity, 2 * frame);
+  // How the target moves, from its own place: the point aimed at may hop to another part of it
+  // as things pass in front.
+  const vec3 at = target->transform().position();
+  const vec3 velocity = tracking_ && dt > 0 ? (at - lastPoint_) / dt : vec3(0.0f);
+  lastPoint_ = at;
+  const vec3 aimAt = leadPoint(s->point, velocity, from, strikeDelay);
   const vec2 want = anglesOf(aimAt - from);
   const vec2 drift = tracking_ ? angleDifference(want, lastAngles_) : vec2(0.0f);  // degrees per frame
   lastAngles_ = want;
@@ -359,35 +387,7 @@ void LevelPlayer::aim() {
 
   tracking_ = true;
 
-  const Gun* g = Gun::instance.get();
-  const bool ready = g && Gun::Zooming && g->gunState == 0 && g->AmmoIn >= 1 && now - holdStart_ > kSteadyAfter &&
-                     now > g->timefire + g->FireRate;
-  if (ready) {
-    // Where the view and the target will be in the frame the shot leaves.
-    const vec2 miss = error + drift - hand_.nextTurn();
-    const float tolerance = std::max(0.005f, glm::degrees(std::atan2(s->radius, s->distance)) * 0.5f);
-    const vec3 line = directionOf(view + hand_.nextTurn());
-    const bool clear =
-        !bystanderInLine(from, line, s->distance + kSameStretch) && lineOfFireClear(*target, from, line, s->distance);
-    if ((apart(miss, view.y) < tolerance && clear) || (now - holdStart_ > kHoldAtMost && clear)) {
-      engine::logDebug("Bot: fire at " + target->name() + ", off by " + std::to_string(apart(miss, view.y)) +
-                       " of " + std::to_string(tolerance) + " degrees, lead " + std::to_string(glm::length(aimAt - s->point)) + " m");
-      if (std::getenv("BOTTRACE"))
-        for (auto* b : engine::findObjectsOfType<BystanderHitReceiver>()) {
-          const vec3 p = b->transform().position();
-          engine::logDebug("Bot: girl at " + std::to_string(p.x) + "," + std::to_string(p.y) + "," + std::to_string(p.z) +
-                           " eye " + std::to_string(from.x) + "," + std::to_string(from.y) + "," + std::to_string(from.z) +
-                           " target " + std::to_string(s->point.x) + "," + std::to_string(s->point.y) + "," + std::to_string(s->point.z));
-        }
-      InputSystem::current().touchUp(kFinger);
-      fingerDown_ = false;
-      ++result_.shots;
-      hitsBefore_ = hitsSoFar();
-      go(Phase::AfterShot);
-      return;
-    }
-  }
-  if (now - holdStart_ > kHoldAtMost) {
+  if (now - holdStart_ > kHoldAtMost + kSteadyAfter) {
     // This one cannot be brought under the crosshair in clear view: try another meanwhile.
     engine::logDebug("Bot: cannot line up " + target->name() + ", trying another");
     skip_.insert(target);
@@ -395,18 +395,41 @@ void LevelPlayer::aim() {
     holdStart_ = now - kSteadyAfter;
     return;
   }
-  // A target that keeps moving leaves the easing view behind by its drift each frame: lead it.
-  const vec2 px = glm::clamp(hand_.dragFor(error, drift / hand_.ease), vec2(-150), vec2(150));
-  if (std::getenv("BOTTRACE"))
-    engine::logDebug("Bot: aim err " + std::to_string(error.x) + "," + std::to_string(error.y) + " drift " +
-                     std::to_string(drift.x) + "," + std::to_string(drift.y) + " pending " +
-                     std::to_string(hand_.pending().x) + "," + std::to_string(hand_.pending().y) + " px " +
-                     std::to_string(px.x) + "," + std::to_string(px.y) + " zoom " + std::to_string(Gun::Zooming) + " gain " + std::to_string(hand_.gain.x));
+  // This frame's drag. A target that keeps moving leaves the easing view behind: the drag
+  // leads it by what the easing loses, so that the view arrives, one frame on, where the
+  // aim lay when it was taken.
   const vec2 margin(4);
+  const vec2 px =
+      glm::clamp(hand_.dragFor(error, drift * (1 - hand_.ease) / hand_.ease), vec2(-150), vec2(150));
   const vec2 next = glm::clamp(finger_ + px, margin, 2.0f * centre() - margin);
-  InputSystem::current().touchMove(kFinger, next);
+  InputSystem& in = InputSystem::current();
+  in.touchMove(kFinger, next);
   hand_.moved(next - finger_);
   finger_ = next;
+
+  // Lift with this drag when the view, turning with it, meets the target in the coming frame:
+  // that is the frame the shot leaves in.
+  const Gun* g = Gun::instance.get();
+  const bool ready = g && Gun::Zooming && g->gunState == 0 && g->AmmoIn >= 1 && now - holdStart_ > kSteadyAfter &&
+                     now > g->timefire + g->FireRate;
+  if (!ready) return;
+  const vec2 turn = hand_.expectedTurn();
+  const float miss = apart(error - turn, view.y);
+  // A moving target leaves less room: its lead is a guess of the moment as well as the place.
+  const float share = glm::length(velocity) > 0.1f ? 0.25f : 0.5f;
+  const float tolerance = std::max(0.005f, glm::degrees(std::atan2(s->radius, s->distance)) * share);
+  const vec3 line = directionOf(view + turn);
+  const bool clear =
+      !bystanderInLine(from, line, s->distance + kSameStretch) && lineOfFireClear(*target, from, line, s->distance);
+  if (!clear || (miss >= tolerance && now - holdStart_ < kHoldAtMost)) return;
+  engine::logDebug("Bot: fire at " + target->name() + ", off by " + std::to_string(miss) + " of " +
+                   std::to_string(tolerance) + " degrees, leading by " + std::to_string(glm::distance(aimAt, s->point)) +
+                   " m");
+  in.touchUp(kFinger);
+  fingerDown_ = false;
+  ++result_.shots;
+  hitsBefore_ = hitsSoFar();
+  go(Phase::AfterShot);
 }
 
 void LevelPlayer::afterShot() {
@@ -440,6 +463,8 @@ int runBot(const HostOptions& options) {
     scratch = std::filesystem::temp_directory_path() / ("shardshot-bot-" + std::to_string(::getpid()));
     o.dataDir = scratch.string();
   }
+  // A run repeats exactly: the random source starts from --seed, or from 1.
+  if (!o.seed) o.seed = 1;
   int status = 0;
   {
     engine::Engine engine;

@@ -18,11 +18,11 @@ vec2 angleDifference(vec2 a, vec2 b) {
   return {yaw, a.y - b.y};
 }
 
-vec3 leadPoint(vec3 point, vec3 velocity, vec3 eye, float speed, float delay) {
-  // The meeting time depends on where the point will be: three rounds settle it well below
-  // a millimetre for anything slower than a tenth of the bullet.
-  vec3 aim = point + velocity * delay;
-  for (int i = 0; i < 3; ++i) aim = point + velocity * (delay + glm::distance(eye, aim) / speed);
+vec3 leadPoint(vec3 point, vec3 velocity, vec3 eye, const std::function<float(float)>& timeTo) {
+  // The meeting time depends on where the point will be: a few rounds settle it for anything
+  // much slower than the bullet.
+  vec3 aim = point;
+  for (int i = 0; i < 4; ++i) aim = point + velocity * timeTo(glm::distance(eye, aim));
   return aim;
 }
 

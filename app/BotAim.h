@@ -4,6 +4,8 @@
 // a few frames; the hand remembers what it asked for and has not yet seen happen, so it
 // neither waits for each correction to settle nor piles corrections on top of each other.
 
+#include <functional>
+
 #include "engine/core/Math.h"
 
 namespace app::bot {
@@ -13,9 +15,10 @@ engine::vec2 anglesOf(engine::vec3 direction);
 /// `a` - `b` with the yaw difference brought into -180..180.
 engine::vec2 angleDifference(engine::vec2 a, engine::vec2 b);
 
-/// Where to aim so that a bullet of `speed` units/s, leaving `eye` after `delay` seconds,
-/// meets a point now at `point` moving at `velocity` (units/s).
-engine::vec3 leadPoint(engine::vec3 point, engine::vec3 velocity, engine::vec3 eye, float speed, float delay);
+/// Where to aim so that a shot from `eye` meets a point now at `point` moving at `velocity`
+/// (units/s), when a shot at something `d` units away meets it `timeTo(d)` seconds from now.
+engine::vec3 leadPoint(engine::vec3 point, engine::vec3 velocity, engine::vec3 eye,
+                       const std::function<float(float)>& timeTo);
 
 class Hand {
  public:
@@ -31,8 +34,8 @@ class Hand {
   engine::vec2 dragFor(engine::vec2 error, engine::vec2 lead = engine::vec2(0.0f)) const;
   /// The finger moved `pixels` this frame: the view will turn by gain x pixels, easing in.
   void moved(engine::vec2 pixels);
-  /// Where, relative to now, the view will point in the next frame without any new drag.
-  engine::vec2 nextTurn() const { return pending_ * ease; }
+  /// The turn the view makes in the coming frame, with the drag just made.
+  engine::vec2 expectedTurn() const { return expected_; }
   /// The turn still to come.
   engine::vec2 pending() const { return pending_; }
   /// Learns the gain from a drag of `pixels` that turned the view `turned` degrees once settled.

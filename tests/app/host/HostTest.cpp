@@ -53,7 +53,9 @@ TEST(HostOptionsTest, BadOptionsAreRefusedWithAMessage) {
   const std::vector<std::vector<std::string>> bad = {
       {"--nope"},      {"--seed"},       {"--seed", "-1"},  {"--run-for", "x"},
       {"--step", "0"}, {"--size", "12x"}, {"--level", "0"}, {"--level", "51"},
-      {"--level", "2x"}, {"--level", "3", "--scene", "MainMenu_LS6"}, {"--level", "3", "--demo"}};
+      {"--level", "2x"}, {"--level", "3", "--scene", "MainMenu_LS6"}, {"--level", "3", "--demo"},
+      {"--headless", "--bot", "0-3"}, {"--headless", "--bot", "5-2"}, {"--headless", "--bot", "1,,2"},
+      {"--bot", "1-3"},  {"--headless", "--bot", "1", "--soak", "5"}, {"--headless", "--soak", "0"}};
   for (const auto& args : bad) {
     std::string error;
     bool help = false;
@@ -68,6 +70,17 @@ TEST(HostOptionsTest, BadOptionsAreRefusedWithAMessage) {
   EXPECT_EQ(*o->seed, 7u);
   EXPECT_DOUBLE_EQ(o->step, 0.05);
   EXPECT_EQ(o->width, 800);
+}
+
+TEST(HostOptionsTest, BotLevelsAreNumbersAndRanges) {
+  std::string error;
+  bool help = false;
+  auto o = app::parseOptions({"--headless", "--bot", "1-50"}, error, help);
+  ASSERT_TRUE(o) << error;
+  EXPECT_EQ(o->botLevels.size(), 50u);
+  o = app::parseOptions({"--headless", "--bot", "31,39,46-47"}, error, help);
+  ASSERT_TRUE(o) << error;
+  EXPECT_EQ(o->botLevels, (std::vector<int>{31, 39, 46, 47}));
 }
 
 TEST(ScriptTest, WordsAndUnknownCommands) {
