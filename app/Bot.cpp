@@ -21,7 +21,7 @@
 #include "engine/ui/UiRect.h"
 #include "game/gameplay/GameDialogs_LS6.h"
 #include "game/gameplay/LevelManger.h"
-#include "game/gameplay/ModeWiseLvlSelection.h"
+#include "game/menus/ModeWiseLvlSelection.h"
 #include "game/gameplay/ObjectiveHandler.h"
 #include "game/gameplay/TimeController.h"
 #include "game/scenes/LevelEntrance.h"

@@ -7,7 +7,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "game/gameplay/LevelManger.h"
-#include "game/gameplay/ModeWiseLvlSelection.h"
+#include "game/menus/ModeWiseLvlSelection.h"
 #include "game/gameplay/ObjectiveHandler.h"
 #include "game/shooting/AS_BulletHiter.h"
 #include "game/shooting/BulletReceivers.h"

@@ -1,6 +1,7 @@
 #include "app/Host.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <thread>
 #include <iostream>
@@ -8,17 +9,23 @@
 #include "app/SceneDump.h"
 #include "app/Script.h"
 #include "app/ScriptInput.h"
+#include "app/QuitSignals.h"
 #include "app/Scenes.h"
 #include "app/WindowHost.h"
 #include "engine/core/Log.h"
 #include "engine/platform/DeviceProfile.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/WebClient.h"
+#include "engine/render/Font.h"
 #include "game/scenes/LevelEntrance.h"
 
 namespace app {
 
 bool setupEngine(engine::Engine& engine, const HostOptions& o) {
+  installQuitSignals();
+  // The engine knows no product: the game's name picks its data folder, and its font.
+  engine::Paths::setApplicationName("shardshot");
+  if (const char* font = std::getenv("SHARDSHOT_FONT"); font && *font) engine::Font::setDefaultPath(font);
   engine::Log::setConsoleLevel(o.verbose ? engine::LogLevel::debug : engine::LogLevel::warning);
   if (!o.logFile.empty() && !engine::Log::setFile(o.logFile)) {
     std::cerr << "shardshot: cannot open the log file \"" << o.logFile << "\"\n";
@@ -82,7 +89,7 @@ int runHeadless(const HostOptions& o) {
   if (!loadStartScene(engine, o)) return 2;
   int status = 0;
   for (;;) {
-    if (engine.quitRequested()) break;
+    if (engine.quitRequested() || quitSignalled()) break;
     if (o.runFor >= 0 && engine.clock().realTime + 1e-9 >= o.runFor) break;
     if (script && !script->beforeFrame()) {
       if (script->failed()) {

@@ -22,6 +22,8 @@ const char* usage() {
          "  --run-for SECONDS      stop after this much real time\n"
          "  --script FILE          run a scenario (headless or windowed)\n"
          "  --screenshot FILE      windowed: write a PNG of the window when --run-for ends\n"
+         "  --frame-times FILE     windowed: write each frame's time in milliseconds, one line per frame\n"
+         "  --render-scale S       windowed: resolution of the 3D view, 0.5..1, or \"auto\" (default) to keep 60 fps\n"
          "  --data-dir DIR         persistent data directory (settings, caches)\n"
          "  --assets-dir DIR       read-only assets directory\n"
          "  --profile FILE         device profile (JSON)\n"
@@ -74,6 +76,16 @@ std::optional<HostOptions> parseOptions(const std::vector<std::string>& args, st
       if (!value(o.script)) return std::nullopt;
     } else if (a == "--screenshot") {
       if (!value(o.screenshot)) return std::nullopt;
+    } else if (a == "--frame-times") {
+      if (!value(o.frameTimes)) return std::nullopt;
+    } else if (a == "--render-scale") {
+      if (!value(v)) return std::nullopt;
+      if (v == "auto") {
+        o.renderScale = 0;
+      } else if (!parseNumber(v, o.renderScale) || o.renderScale < 0.5 || o.renderScale > 1) {
+        error = "--render-scale needs \"auto\" or a number 0.5..1, not \"" + v + "\"";
+        return std::nullopt;
+      }
     } else if (a == "--scene") {
       if (!value(o.startScene)) return std::nullopt;
     } else if (a == "--level") {

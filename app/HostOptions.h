@@ -19,6 +19,8 @@ struct HostOptions {
   double step = 1.0 / 60.0; // headless real step per frame
   std::string script;       // scenario file
   std::string screenshot;   // windowed: PNG written when runFor ends
+  std::string frameTimes;   // windowed: one line per frame, its time in milliseconds
+  double renderScale = 0;   // windowed: resolution of the 3D view (0.5..1); 0: adaptive
   std::string startScene;   // empty: build index 0
   int level = 0;            // > 0: enter this global level as its level press does
   std::vector<int> botLevels;  // headless: the bot plays these levels

@@ -2,18 +2,22 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <optional>
 
 #include "app/Host.h"
+#include "app/QuitSignals.h"
 #include "app/Script.h"
 #include "app/WindowSession.h"
+#include "sdk/adsim/AdSim.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/OpenAlBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/render/RenderSystem.h"
+#include "game/scenes/GamePlayFeel.h"
 
 namespace app {
 namespace {
@@ -35,6 +39,7 @@ void addWindowCommands() {
 
 int runWindowed(const HostOptions& o) {
   const auto started = Clock::now();
+  installQuitSignals();  // before SDL starts, so that SIGTERM and SIGINT save as a close does
   WindowConfig config;
   config.width = o.width;
   config.height = o.height;
@@ -58,6 +63,10 @@ int runWindowed(const HostOptions& o) {
     if (auto audio = engine::makeOpenAlBackend()) engine.system<engine::AudioSystem>().setBackend(std::move(audio));
     // In a window a link goes to the desktop's browser; headless runs only record it.
     engine::Application::setLinkOpener([](const std::string& url) { engine::Application::spawnDesktopOpener(url); });
+    // A player closes a full-screen ad, as on a phone; headless runs let it close by itself.
+    sdk::adsim::setDefaultCloseAfter(-1);
+    // A player in a window sees the bullet camera unless they turned it off; headless runs do not.
+    AimingSettings::bulletCameraByDefault = true;
     std::optional<ScriptRunner> script;
     if (!o.script.empty()) {
       script = ScriptRunner::fromFile(o.script, error);
@@ -71,10 +80,16 @@ int runWindowed(const HostOptions& o) {
       window->detach(engine);
       return 2;
     }
+    std::ofstream frameTimes;
+    if (!o.frameTimes.empty()) {
+      frameTimes.open(o.frameTimes, std::ios::trunc);
+      if (!frameTimes) engine::logWarning("Window: cannot write the frame times to \"" + o.frameTimes + "\"");
+    }
     bool firstFrame = true, screenshotAsked = false;
     auto last = Clock::now();
     for (;;) {
-      if (!window->pumpEvents(engine) || engine.quitRequested()) break;
+      const auto frameStart = Clock::now();
+      if (!window->pumpEvents(engine) || engine.quitRequested() || quitSignalled()) break;
       if (o.runFor >= 0 && engine.clock().realTime + 1e-9 >= o.runFor) {
         // The frame that reaches --run-for draws once more, for the screenshot.
         if (o.screenshot.empty() || screenshotAsked) break;
@@ -93,6 +108,8 @@ int runWindowed(const HostOptions& o) {
       last = now;
       engine.runFrame(dt);
       window->present();
+      // The whole turn of the loop, events to presented picture: what the player waits for.
+      if (frameTimes) frameTimes << msSince(frameStart) << '\n';
       if (firstFrame) {
         engine::log("Window: first frame after " + std::to_string(static_cast<int>(msSince(started))) + " ms");
         firstFrame = false;

@@ -9,6 +9,7 @@
 #include <random>
 
 #include "engine/core/Log.h"
+#include "engine/core/MadeAssets.h"
 
 namespace engine {
 namespace {
@@ -127,108 +128,120 @@ std::shared_ptr<AudioClip> AudioClip::loadWav(const std::string& path) {
 // [SECTION] Synthesised clips
 
 std::shared_ptr<AudioClip> AudioClip::tone(float frequency, float seconds, float amplitude, std::string name) {
-  std::vector<float> s(framesFor(seconds));
-  for (std::size_t i = 0; i < s.size(); ++i) s[i] = amplitude * std::sin(kTau * frequency * static_cast<float>(i) / kRate);
-  fadeEnds(s, kRate / 200);
-  return std::make_shared<AudioClip>(std::move(name), std::move(s), kRate, 1);
+  return MadeAssets::get<AudioClip>("tone|" + assetKey(frequency) + "|" + assetKey(seconds) + "|" + assetKey(amplitude) + "|" + name, [&] {
+    std::vector<float> s(framesFor(seconds));
+    for (std::size_t i = 0; i < s.size(); ++i) s[i] = amplitude * std::sin(kTau * frequency * static_cast<float>(i) / kRate);
+    fadeEnds(s, kRate / 200);
+    return std::make_shared<AudioClip>(std::move(name), std::move(s), kRate, 1);
+  });
 }
 
 std::shared_ptr<AudioClip> AudioClip::noiseBurst(float seconds, float decayPerSecond, std::string name) {
-  std::mt19937 rng(7);
-  std::uniform_real_distribution<float> u(-1, 1);
-  std::vector<float> s(framesFor(seconds));
-  for (std::size_t i = 0; i < s.size(); ++i) s[i] = u(rng) * std::exp(-decayPerSecond * static_cast<float>(i) / kRate);
-  fadeEnds(s, 32);
-  return std::make_shared<AudioClip>(std::move(name), std::move(s), kRate, 1);
+  return MadeAssets::get<AudioClip>("noise|" + assetKey(seconds) + "|" + assetKey(decayPerSecond) + "|" + name, [&] {
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> u(-1, 1);
+    std::vector<float> s(framesFor(seconds));
+    for (std::size_t i = 0; i < s.size(); ++i) s[i] = u(rng) * std::exp(-decayPerSecond * static_cast<float>(i) / kRate);
+    fadeEnds(s, 32);
+    return std::make_shared<AudioClip>(std::move(name), std::move(s), kRate, 1);
+  });
 }
 
 std::shared_ptr<AudioClip> AudioClip::glassBreak(std::uint32_t seed, std::string name) {
-  std::mt19937 rng(seed);
-  std::uniform_real_distribution<float> u(-1, 1), u01(0, 1);
-  std::vector<float> s(framesFor(1.3f), 0.0f);
-  // The crack and the shatter: high-passed noise, a hard attack and a quick fall.
-  float prev = 0;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    const float t = static_cast<float>(i) / kRate;
-    const float n = u(rng);
-    const float hp = n - prev;  // first difference: only the bright part stays
-    prev = n;
-    s[i] += hp * (0.9f * std::exp(-t * 40) + 0.25f * std::exp(-t * 6));
-  }
-  // Shards ringing: short high partials, most of them early.
-  for (int k = 0; k < 70; ++k) {
-    const float onset = -std::log(1 - u01(rng) * 0.98f) * 0.12f;
-    const float freq = 2200 + u01(rng) * 6500;
-    const float decay = 18 + u01(rng) * 50;
-    const float amp = (0.15f + 0.35f * u01(rng)) * std::exp(-onset * 2.5f);
-    const std::size_t start = framesFor(onset);
-    const std::size_t len = std::min(s.size() - std::min(start, s.size()), framesFor(5.0f / decay));
-    for (std::size_t i = 0; i < len; ++i) {
+  return MadeAssets::get<AudioClip>("glass|" + std::to_string(seed) + "|" + name, [&] {
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<float> u(-1, 1), u01(0, 1);
+    std::vector<float> s(framesFor(1.3f), 0.0f);
+    // The crack and the shatter: high-passed noise, a hard attack and a quick fall.
+    float prev = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
       const float t = static_cast<float>(i) / kRate;
-      s[start + i] += amp * std::sin(kTau * freq * t) * std::exp(-decay * t) * std::min(1.0f, t * 4000);
+      const float n = u(rng);
+      const float hp = n - prev;  // first difference: only the bright part stays
+      prev = n;
+      s[i] += hp * (0.9f * std::exp(-t * 40) + 0.25f * std::exp(-t * 6));
     }
-  }
-  normalise(s, 0.9f);
-  fadeEnds(s, 64);
-  return std::make_shared<AudioClip>(std::move(name), std::move(s), kRate, 1);
+    // Shards ringing: short high partials, most of them early.
+    for (int k = 0; k < 70; ++k) {
+      const float onset = -std::log(1 - u01(rng) * 0.98f) * 0.12f;
+      const float freq = 2200 + u01(rng) * 6500;
+      const float decay = 18 + u01(rng) * 50;
+      const float amp = (0.15f + 0.35f * u01(rng)) * std::exp(-onset * 2.5f);
+      const std::size_t start = framesFor(onset);
+      const std::size_t len = std::min(s.size() - std::min(start, s.size()), framesFor(5.0f / decay));
+      for (std::size_t i = 0; i < len; ++i) {
+        const float t = static_cast<float>(i) / kRate;
+        s[start + i] += amp * std::sin(kTau * freq * t) * std::exp(-decay * t) * std::min(1.0f, t * 4000);
+      }
+    }
+    normalise(s, 0.9f);
+    fadeEnds(s, 64);
+    return std::make_shared<AudioClip>(std::move(name), std::move(s), kRate, 1);
+  });
 }
 
 std::shared_ptr<AudioClip> AudioClip::gunShot(std::string name) {
-  std::mt19937 rng(11);
-  std::uniform_real_distribution<float> u(-1, 1);
-  std::vector<float> s(framesFor(1.1f));
-  float low = 0, phase = 0;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    const float t = static_cast<float>(i) / kRate;
-    const float n = u(rng);
-    low += (n - low) * 0.08f;  // one-pole low pass: the rumble of the tail
-    const float freq = 38 + 70 * std::exp(-t * 18);
-    phase += kTau * freq / kRate;
-    s[i] = n * std::exp(-t * 55) * 1.0f            // crack
-           + std::sin(phase) * std::exp(-t * 7) * 0.8f  // boom
-           + low * std::exp(-t * 3.5f) * 1.6f;        // tail
-  }
-  normalise(s, 0.95f);
-  fadeEnds(s, 16);
-  return std::make_shared<AudioClip>(std::move(name), std::move(s), kRate, 1);
+  return MadeAssets::get<AudioClip>("shot|" + name, [&] {
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> u(-1, 1);
+    std::vector<float> s(framesFor(1.1f));
+    float low = 0, phase = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+      const float t = static_cast<float>(i) / kRate;
+      const float n = u(rng);
+      low += (n - low) * 0.08f;  // one-pole low pass: the rumble of the tail
+      const float freq = 38 + 70 * std::exp(-t * 18);
+      phase += kTau * freq / kRate;
+      s[i] = n * std::exp(-t * 55) * 1.0f            // crack
+             + std::sin(phase) * std::exp(-t * 7) * 0.8f  // boom
+             + low * std::exp(-t * 3.5f) * 1.6f;        // tail
+    }
+    normalise(s, 0.95f);
+    fadeEnds(s, 16);
+    return std::make_shared<AudioClip>(std::move(name), std::move(s), kRate, 1);
+  });
 }
 
 std::shared_ptr<AudioClip> AudioClip::click(std::string name) {
-  std::mt19937 rng(3);
-  std::uniform_real_distribution<float> u(-1, 1);
-  std::vector<float> s(framesFor(0.03f));
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    const float t = static_cast<float>(i) / kRate;
-    s[i] = (0.6f * std::sin(kTau * 1900 * t) + 0.4f * u(rng)) * std::exp(-t * 260);
-  }
-  normalise(s, 0.6f);
-  fadeEnds(s, 8);
-  return std::make_shared<AudioClip>(std::move(name), std::move(s), kRate, 1);
+  return MadeAssets::get<AudioClip>("click|" + name, [&] {
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<float> u(-1, 1);
+    std::vector<float> s(framesFor(0.03f));
+    for (std::size_t i = 0; i < s.size(); ++i) {
+      const float t = static_cast<float>(i) / kRate;
+      s[i] = (0.6f * std::sin(kTau * 1900 * t) + 0.4f * u(rng)) * std::exp(-t * 260);
+    }
+    normalise(s, 0.6f);
+    fadeEnds(s, 8);
+    return std::make_shared<AudioClip>(std::move(name), std::move(s), kRate, 1);
+  });
 }
 
 std::shared_ptr<AudioClip> AudioClip::wind(float seconds, std::string name) {
-  std::mt19937 rng(5);
-  std::uniform_real_distribution<float> u(-1, 1);
-  const std::size_t n = std::max<std::size_t>(framesFor(seconds), 4096);
-  std::vector<float> s(n);
-  float a = 0, b = 0;
-  for (std::size_t i = 0; i < n; ++i) {
-    const float t = static_cast<float>(i) / static_cast<float>(n);  // 0..1 over the loop
-    const float gust = 0.55f + 0.3f * std::sin(kTau * t) + 0.15f * std::sin(kTau * 3 * t + 1.3f);
-    const float cutoff = 0.02f + 0.05f * gust;
-    a += (u(rng) - a) * cutoff;
-    b += (a - b) * cutoff;
-    s[i] = b * gust;
-  }
-  // The loop seam: cross-fade the last part into the first so it repeats smoothly.
-  const std::size_t fade = n / 8;
-  for (std::size_t i = 0; i < fade; ++i) {
-    const float k = static_cast<float>(i) / static_cast<float>(fade);
-    s[i] = s[i] * k + s[n - fade + i] * (1 - k);
-  }
-  s.resize(n - fade);
-  normalise(s, 0.5f);
-  return std::make_shared<AudioClip>(std::move(name), std::move(s), kRate, 1);
+  return MadeAssets::get<AudioClip>("wind|" + assetKey(seconds) + "|" + name, [&] {
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> u(-1, 1);
+    const std::size_t n = std::max<std::size_t>(framesFor(seconds), 4096);
+    std::vector<float> s(n);
+    float a = 0, b = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+      const float t = static_cast<float>(i) / static_cast<float>(n);  // 0..1 over the loop
+      const float gust = 0.55f + 0.3f * std::sin(kTau * t) + 0.15f * std::sin(kTau * 3 * t + 1.3f);
+      const float cutoff = 0.02f + 0.05f * gust;
+      a += (u(rng) - a) * cutoff;
+      b += (a - b) * cutoff;
+      s[i] = b * gust;
+    }
+    // The loop seam: cross-fade the last part into the first so it repeats smoothly.
+    const std::size_t fade = n / 8;
+    for (std::size_t i = 0; i < fade; ++i) {
+      const float k = static_cast<float>(i) / static_cast<float>(fade);
+      s[i] = s[i] * k + s[n - fade + i] * (1 - k);
+    }
+    s.resize(n - fade);
+    normalise(s, 0.5f);
+    return std::make_shared<AudioClip>(std::move(name), std::move(s), kRate, 1);
+  });
 }
 
 }  // namespace engine

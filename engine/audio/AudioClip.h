@@ -21,7 +21,8 @@ class AudioClip {
   /// Reads a WAVE file; nullptr and a log line when it is missing or does not decode.
   static std::shared_ptr<AudioClip> loadWav(const std::string& path);
 
-  // [SECTION] Synthesised clips (deterministic: the same arguments give the same samples)
+  // [SECTION] Synthesised clips (deterministic: the same arguments give the same samples, so
+  // each is made once per run and shared by every later request with the same arguments)
   /// A sine tone with short fades at both ends.
   static std::shared_ptr<AudioClip> tone(float frequency, float seconds, float amplitude = 0.5f, std::string name = "tone");
   /// White noise with an exponential decay.

@@ -55,11 +55,15 @@ void Engine::addSystem(std::type_index type, std::unique_ptr<System> s) {
 //  7. Drawing: scene and UI, then the overlay callbacks (headless too: some hold logic).
 //  8. End of frame: routines waiting for it, deferred destruction, then a requested scene
 //     change; last, so that the press or call that asked for it has been handled.
+// A covered frame (cover()) keeps the clocks of real time only and runs the systems alone.
 void Engine::runFrame(double realDelta) {
-  // 1. Clocks
+  // 1. Clocks. Covering is read once here, so a cover that ends during the frame keeps the
+  //    whole frame held: the touch that closed an ad never reaches the game.
   if (!(realDelta >= 0) || !std::isfinite(realDelta)) realDelta = 0;
+  clock_.covered = covers_ > 0;
+  const bool held = clock_.covered;
   clock_.realDelta = static_cast<float>(realDelta);
-  clock_.delta = std::min(static_cast<float>(realDelta) * clock_.timeScale, Clock::kMaxDelta);
+  clock_.delta = held ? 0.0f : std::min(static_cast<float>(realDelta) * clock_.timeScale, Clock::kMaxDelta);
   clock_.gameTime += clock_.delta;
   clock_.realTime += realDelta;
   ++clock_.frame;
@@ -72,23 +76,25 @@ void Engine::runFrame(double realDelta) {
   eachSystem([](System& s) { s.input(); });
 
   // 4. Start, then per-frame
-  startAndUpdate();
+  if (!held) startAndUpdate();
 
   // 5. Delayed calls, then routines
   eachSystem([](System& s) { s.beforeRoutines(); });
-  runDelayedCalls();
-  resumeRoutines(false);
+  if (!held) {
+    runDelayedCalls();
+    resumeRoutines(false);
+  }
 
   // 6. After-update
-  eachLive([](Component& c) { guardedCall(c, "onLateUpdate", [&] { c.onLateUpdate(); }); });
+  if (!held) eachLive([](Component& c) { guardedCall(c, "onLateUpdate", [&] { c.onLateUpdate(); }); });
 
   // 7. Drawing
   eachSystem([](System& s) { s.draw(); });
-  eachLive([](Component& c) { guardedCall(c, "onOverlay", [&] { c.onOverlay(); }); });
+  if (!held) eachLive([](Component& c) { guardedCall(c, "onOverlay", [&] { c.onOverlay(); }); });
   eachSystem([](System& s) { s.afterOverlay(); });
 
   // 8. End of frame
-  resumeRoutines(true);
+  if (!held) resumeRoutines(true);
   for (auto it = destroyTimed_.begin(); it != destroyTimed_.end();) {
     if (clock_.gameTime >= it->due) {
       destroyAtEnd_.push_back(it->target);
@@ -106,6 +112,11 @@ void Engine::runFrame(double realDelta) {
   sweep();
   eachSystem([](System& s) { s.endFrame(); });
   clock_.inFrame = false;
+}
+
+void Engine::uncover() {
+  assert(covers_ > 0 && "uncover without cover");
+  if (covers_ > 0 && --covers_ == 0) eachSystem([](System& s) { s.uncovered(); });
 }
 
 void Engine::fixedSteps() {

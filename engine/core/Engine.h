@@ -41,6 +41,8 @@ class System {
   virtual void endFrame() {}
   /// Orderly shutdown (the settings store saves here).
   virtual void shutdown() {}
+  /// The last cover of the app ended (Engine::uncover).
+  virtual void uncovered() {}
 };
 
 /// The clocks. Game time runs at real time times the game-speed factor.
@@ -58,6 +60,8 @@ class Clock {
   double accumulator = 0;
   bool inFixedStep = false;
   bool inFrame = false;  // between the start and the end of runFrame
+  /// The app is covered this frame (see Engine::cover): game time stands, the game gets no callbacks.
+  bool covered = false;
 };
 
 class Engine {
@@ -79,6 +83,18 @@ class Engine {
   /// Orderly shutdown: scenes are left, then every system shuts down (settings are saved).
   void shutdown();
   void requestQuit() { quit_ = true; }
+
+  /// Something covers the app (an SDK's full-screen ad) and the platform holds the game as
+  /// it holds a covered app: from the next frame until the matching uncover(), game time
+  /// stands, no component gets any callback (no start, per-frame, delayed call, routine or
+  /// overlay), the UI takes no presses and game sound is paused. Systems run on: the SDK
+  /// draws its ad and reads its close control, the web client keeps fetching. Covers nest.
+  void cover() { ++covers_; }
+  /// Ends one cover(); systems hear of the last (input lets go of what is held, so the game
+  /// never sees half a gesture).
+  void uncover();
+  /// The app is covered this frame.
+  bool covered() const { return clock_.covered; }
   bool quitRequested() const { return quit_; }
 
   Clock& clock() { return clock_; }
@@ -198,6 +214,7 @@ class Engine {
   RoutineSlot* runningSlot_ = nullptr;
   bool quit_ = false;
   bool shutDown_ = false;
+  int covers_ = 0;
 };
 
 /// Destroys an object or component at the end of the frame, or after `delay` game seconds.

@@ -19,6 +19,7 @@ GameObject* build(const Template& t, const Template::Builder& builder, Transform
   // Components of the copy wake once the whole tree exists and has been placed.
   e.beginBuild();
   GameObject* root = GameObject::create(t.name(), parent);
+  if (!t.tag().empty()) root->setTag(t.tag());
   Transform& tr = root->transform();
   tr.setLocalPosition(localPos);
   tr.setLocalRotation(localRot);

@@ -7,8 +7,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "engine/core/Log.h"
 
@@ -19,6 +17,17 @@ namespace {
 
 std::string& dataDirSetting() {
   static std::string s;
+  return s;
+}
+std::string executableDir();
+
+// Until the host names the application, its folder is named after the executable.
+std::string& applicationNameSetting() {
+  static std::string s = [] {
+    std::error_code ec;
+    const std::string name = fs::read_symlink("/proc/self/exe", ec).filename().string();
+    return ec || name.empty() ? std::string("engine") : name;
+  }();
   return s;
 }
 std::string& assetsDirSetting() {
@@ -49,15 +58,22 @@ bool writeAll(int fd, const std::string& content) {
 
 }  // namespace
 
+void Paths::setApplicationName(std::string name) {
+  if (!name.empty()) applicationNameSetting() = std::move(name);
+}
+
+const std::string& Paths::applicationName() { return applicationNameSetting(); }
+
 std::string Paths::dataDir() {
   std::string dir = dataDirSetting();
   if (dir.empty()) {
+    const std::string& name = applicationName();
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-      dir = std::string(xdg) + "/shardshot";
+      dir = std::string(xdg) + "/" + name;
     else if (const char* home = std::getenv("HOME"); home && *home)
-      dir = std::string(home) + "/.local/share/shardshot";
+      dir = std::string(home) + "/.local/share/" + name;
     else
-      dir = "shardshot-data";
+      dir = name + "-data";
   }
   makeDirs(dir);
   return dir;
@@ -84,13 +100,32 @@ bool Paths::makeDirs(const std::string& dir) {
 }
 
 bool Paths::readFile(const std::string& path, std::string& out) {
+  int error = 0;
+  return readFile(path, out, error);
+}
+
+bool Paths::readFile(const std::string& path, std::string& out, int& error) {
   out.clear();
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  out = ss.str();
-  return !in.bad();
+  error = 0;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    error = errno;
+    return false;
+  }
+  char buffer[1 << 16];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      error = errno;  // EISDIR for a directory, EIO for a failing disk
+      break;
+    }
+    out.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  if (error != 0) out.clear();
+  return error == 0;
 }
 
 bool Paths::writeFileAtomic(const std::string& path, const std::string& content) {

@@ -7,8 +7,11 @@
 namespace engine {
 
 struct Paths {
-  /// The persistent data directory: the one set, else $XDG_DATA_HOME/shardshot, else
-  /// ~/.local/share/shardshot. Made on first use.
+  /// The application's folder name under the user's data directory (the host sets it).
+  static void setApplicationName(std::string name);
+  static const std::string& applicationName();
+  /// The persistent data directory: the one set, else $XDG_DATA_HOME/<name>, else
+  /// ~/.local/share/<name>. Made on first use.
   static std::string dataDir();
   static void setDataDir(std::string dir);
   /// The read-only assets directory: the one set, else "assets" next to the executable,
@@ -19,6 +22,9 @@ struct Paths {
   static bool makeDirs(const std::string& dir);
   /// Reads a whole file; false (and `out` empty) when it cannot.
   static bool readFile(const std::string& path, std::string& out);
+  /// As readFile, and says why it could not: `error` is 0 on success, else the errno of the
+  /// failure (ENOENT: there is no such file).
+  static bool readFile(const std::string& path, std::string& out, int& error);
   /// Writes a file atomically and durably: a new file, flushed and synced, renamed over the old one.
   static bool writeFileAtomic(const std::string& path, const std::string& content);
 };

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
@@ -73,11 +72,21 @@ std::unique_ptr<Font> Font::load(const std::string& path) {
   return f;
 }
 
+namespace {
+
+std::string& defaultFontPath() {
+  static std::string path = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  return path;
+}
+
+}  // namespace
+
+void Font::setDefaultPath(std::string path) {
+  if (!path.empty()) defaultFontPath() = std::move(path);
+}
+
 Font* Font::defaultFont() {
-  static std::unique_ptr<Font> font = [] {
-    const char* env = std::getenv("SHARDSHOT_FONT");
-    return load(env && *env ? env : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
-  }();
+  static std::unique_ptr<Font> font = load(defaultFontPath());
   return font.get();
 }
 

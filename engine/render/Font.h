@@ -27,7 +27,9 @@ class Font {
   ~Font();
   /// Loads a font file; nullptr and a log line when it is missing or not a font.
   static std::unique_ptr<Font> load(const std::string& path);
-  /// DejaVu Sans (or $SHARDSHOT_FONT), loaded on first use; nullptr when missing (logged once).
+  /// The font file of defaultFont() (DejaVu Sans unless the host sets another before first use).
+  static void setDefaultPath(std::string path);
+  /// The default font, loaded on first use; nullptr when missing (logged once).
   static Font* defaultFont();
 
   /// Lays out text in `rect`: `alignX` 0 left .. 1 right, `alignY` 0 top .. 1 bottom. Appends to `out`.

@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "engine/core/Log.h"
+#include "engine/render/MeshBuilder.h"
 
 namespace engine {
 
@@ -21,44 +22,8 @@ bool Bounds::contains(vec3 p) const {
 
 namespace {
 
+using detail::Builder;
 constexpr float kPi = std::numbers::pi_v<float>;
-
-// Builds meshes face by face; triangles are turned to face the normal they are given.
-struct Builder {
-  std::vector<vec3> p, n;
-  std::vector<vec2> uv;
-  std::vector<Color> c;
-  std::vector<std::uint32_t> idx;
-  bool coloured = false;
-
-  std::uint32_t vertex(vec3 pos, vec3 normal, vec2 t, Color col = Color::white()) {
-    p.push_back(pos);
-    n.push_back(normal);
-    uv.push_back(t);
-    c.push_back(col);
-    return static_cast<std::uint32_t>(p.size() - 1);
-  }
-  // A triangle whose winding agrees with `facing` (counter-clockwise seen from that side).
-  void tri(std::uint32_t a, std::uint32_t b, std::uint32_t d, vec3 facing) {
-    const vec3 g = glm::cross(p[b] - p[a], p[d] - p[a]);
-    if (glm::dot(g, facing) < 0) std::swap(b, d);
-    idx.insert(idx.end(), {a, b, d});
-  }
-  void quad(std::uint32_t a, std::uint32_t b, std::uint32_t d, std::uint32_t e, vec3 facing) {
-    tri(a, b, d, facing);
-    tri(a, d, e, facing);
-  }
-  std::shared_ptr<Mesh> finish(std::string name) {
-    auto m = std::make_shared<Mesh>(std::move(name));
-    m->positions = std::move(p);
-    m->normals = std::move(n);
-    m->uvs = std::move(uv);
-    if (coloured) m->colors = std::move(c);
-    m->indices = std::move(idx);
-    m->markChanged();
-    return m;
-  }
-};
 
 vec3 around(float radius, float y, float angle) { return {radius * std::cos(angle), y, radius * std::sin(angle)}; }
 

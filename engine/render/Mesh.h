@@ -5,6 +5,7 @@
 // and counter-clockwise triangles (seen from outside: normal = cross(b - a, c - a)).
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -62,6 +63,35 @@ class Mesh {
   /// A closed solid of revolution about Y from a profile of (radius, y) points, bottom to top.
   /// Ends with a radius above zero are closed with flat caps.
   static std::shared_ptr<Mesh> lathe(std::span<const vec2> profile, int segments = 24, std::string name = "lathe");
+  /// A prism: a closed outline in the XY plane (either winding, not crossing itself) extruded
+  /// along +Z from z = 0 to `depth`, with flat caps. Corners sharper than ~40 degrees stay hard,
+  /// gentler ones are shaded smooth, so a rounded outline looks round. Uvs in world units.
+  static std::shared_ptr<Mesh> extrude(std::span<const vec2> outline, float depth, std::string name = "extrude");
+  /// A tube: a closed cross-section (x, y; either winding) swept along a path of two or more
+  /// points. The section turns with the path without twisting; at the first point its x axis
+  /// is level and its y axis as near to world up as the path allows. `scales` (empty, or one
+  /// per path point) sizes the section at each point; open ends get flat caps (a point of
+  /// scale 0 closes the end itself). Uvs in world units (u around, v along).
+  static std::shared_ptr<Mesh> sweep(std::span<const vec2> section, std::span<const vec3> path,
+                                     std::span<const float> scales = {}, std::string name = "sweep");
+  /// A height field facing +Y: `width` along X by `depth` along Z, centred, split in cells x
+  /// cells quads, each vertex raised by `height(x, z)`. `color`, when given, colours each vertex
+  /// from its position and normal. Smooth normals; uvs in world units.
+  static std::shared_ptr<Mesh> grid(float width, float depth, int cells, const std::function<float(float x, float z)>& height,
+                                    const std::function<Color(vec3 position, vec3 normal)>& color = {},
+                                    std::string name = "grid");
+  /// A grid raised by fractal noise: heights in 0..amplitude, features about `featureSize` units across.
+  static std::shared_ptr<Mesh> noiseGrid(float width, float depth, int cells, float amplitude, float featureSize,
+                                         std::uint32_t seed, std::string name = "terrain");
+  /// One mesh from many: each part placed by its matrix and tinted by its colour (kept as vertex
+  /// colours, so differently coloured parts still draw in one call). Mirroring matrices keep the
+  /// triangles facing outwards.
+  struct Part {
+    std::shared_ptr<const Mesh> mesh;
+    glm::mat4 transform{1.0f};
+    Color color = Color::white();
+  };
+  static std::shared_ptr<Mesh> merge(std::span<const Part> parts, std::string name = "merged");
   /// A mesh from code. Empty normals are computed from the triangles; empty uvs become 0;
   /// colours may be empty (white). Indices out of range are dropped with a log line.
   static std::shared_ptr<Mesh> fromTriangles(std::vector<vec3> positions, std::vector<std::uint32_t> indices,

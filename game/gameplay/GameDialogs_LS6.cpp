@@ -7,11 +7,11 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Settings.h"
 #include "engine/render/Camera.h"
-#include "game/gameplay/BUY_Vehicals.h"
+#include "game/menus/BUY_Vehicals.h"
 #include "game/gameplay/GameManager_LS6.h"
 #include "game/gameplay/GlobalScripts.h"
 #include "game/gameplay/LevelManger.h"
-#include "game/gameplay/ModeWiseLvlSelection.h"
+#include "game/menus/ModeWiseLvlSelection.h"
 #include "game/gameplay/ShootingHooks.h"
 
 GameDialogs_LS6* GameDialogs_LS6::instance = nullptr;

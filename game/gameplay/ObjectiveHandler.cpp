@@ -7,7 +7,7 @@
 #include "game/gameplay/GameManager_LS6.h"
 #include "game/gameplay/GlobalScripts.h"
 #include "game/gameplay/LevelManger.h"
-#include "game/gameplay/ModeWiseLvlSelection.h"
+#include "game/menus/ModeWiseLvlSelection.h"
 #include "game/gameplay/ShootingHooks.h"
 
 ObjectiveHandler* ObjectiveHandler::instance = nullptr;

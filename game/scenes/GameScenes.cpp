@@ -2,13 +2,14 @@
 
 #include "engine/core/Engine.h"
 #include "game/scenes/GamePlayScene.h"
+#include "game/scenes/MissionScene.h"
 #include "game/scenes/PlaceholderScenes.h"
 
 void registerGameScenes(engine::SceneManager& scenes) {
   // The order is the build order: several controls move by one build index.
   scenes.registerScene("StartUp", buildStartUpPlaceholder);
   scenes.registerScene("MainMenu_LS6", buildMainMenuPlaceholder);
-  scenes.registerScene("Mission_LS6", buildMissionPlaceholder);
+  scenes.registerScene("Mission_LS6", buildMissionScene);
   scenes.registerScene("GunSelection", buildGunSelectionPlaceholder);
   scenes.registerScene("GamePlay_LS6", buildGamePlayScene);
   scenes.registerScene("FullScrenInstertitial", buildFullScreenPromotionPlaceholder);

@@ -6,9 +6,9 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Settings.h"
 #include "game/gameplay/GlobalScripts.h"
-#include "game/gameplay/ModeWiseLvlSelection.h"
+#include "game/menus/LevelPress.h"
+#include "game/menus/ModeWiseLvlSelection.h"
 #include "game/scenes/LevelData.h"
-#include "game/scenes/PlaceholderScenes.h"
 
 namespace {
 constexpr int kArcheryMode = 8;
@@ -20,9 +20,18 @@ bool enterLevelAsPressed(int level) {
     engine::logWarning("Level entry: no mode holds level " + std::to_string(level));
     return false;
   }
-  pressLevelPlaceholder(mode, position, level);
+  engine::Engine& e = engine::Engine::current();
+  if (e.clock().inFrame) {
+    engine::logWarning("Level entry: level " + std::to_string(level) + " cannot be entered inside a frame");
+    return false;
+  }
+  // The selection screen, started by one frame of no time: a fresh install gets the keys a
+  // player's first visit gives it. Then the level's mode and its button, as a player presses them.
+  engine::SceneManager& scenes = e.scenes();
+  scenes.loadNow(scenes.buildIndexOf("Mission_LS6"));
+  e.runFrame(0);
+  if (!pressLevelButton(mode, position - 1, level)) return false;
   // The press asked for the weapon screen; going straight on is what its Play does.
-  engine::SceneManager& scenes = engine::Scenes();
   scenes.loadNow(scenes.buildIndexOf("GamePlay_LS6"));
   return true;
 }

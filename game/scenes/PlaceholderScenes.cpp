@@ -7,8 +7,10 @@
 #include "engine/platform/Settings.h"
 #include "engine/render/Camera.h"
 #include "game/gameplay/GlobalScripts.h"
-#include "game/ads/ReaderXMLController.h"
-#include "game/gameplay/ModeWiseLvlSelection.h"
+#include "game/ads/AdsTemplates.h"
+#include "game/ads/RewardedVideoCaller.h"
+#include "game/analytics/AnalyticsInit.h"
+#include "game/menus/ModeWiseLvlSelection.h"
 #include "game/menus/Mainplayprefab.h"
 #include "game/scenes/LevelData.h"
 #include "game/scenes/SceneWidgets.h"
@@ -46,21 +48,27 @@ void loadButton(GameObject* canvas, const std::string& label, int buildIndex) {
 void buildStartUpPlaceholder(engine::Scene&) {
   GameObject* canvas = screen("Shardshot", Color{0.08f, 0.09f, 0.12f, 1});
   loadButton(canvas, "Continue", 1);
+  GameObject::create("Analytics")->addComponent<AnalyticsInit>();
 }
 
 void buildMainMenuPlaceholder(engine::Scene&) {
   GameObject* canvas = screen("Main menu", Color{0.1f, 0.16f, 0.24f, 1});
   loadButton(canvas, "Play", 2);
   // The hook that creates the advertising configuration reader once per run.
-  static const engine::TemplateRef reader = engine::Template::make(
-      "xml_Readerobj", [](GameObject& root) { root.addComponent<ReaderXMLController>(); });
-  GameObject::create("Mainplayprefab")->addComponent<Mainplayprefab>()->xml_Readerobj = reader;
+  GameObject::create("Mainplayprefab")->addComponent<Mainplayprefab>()->xml_Readerobj = xmlReaderTemplate();
 }
 
 void buildGunSelectionPlaceholder(engine::Scene&) {
   GameObject* canvas = screen("Choose your rifle", Color{0.14f, 0.12f, 0.1f, 1});
   widgets::button(canvas, "PlayButton", "Play", kCentre, vec2(320, 90), vec2(0, -60),
                   [] { engine::Scenes().load("GamePlay_LS6"); });
+  // A rewarded video: its reward shows in the amount beside the button.
+  engine::Text* amount = widgets::text(canvas, "RewardAmount", "0", kCentre, vec2(200, 50), vec2(190, -170), 30);
+  engine::Button* video = widgets::button(canvas, "RewardedVideoButton", "Watch a video", kCentre, vec2(320, 70),
+                                          vec2(-60, -170), {}, Color{0.85f, 0.55f, 0.12f, 0.95f});
+  auto* caller = video->gameObject().addComponent<RewardedVideoCaller>();
+  caller->Rewardtext = amount;
+  video->onClick.add(engine::Ref<engine::Component>(caller), "showvideo");
 }
 
 void buildFullScreenPromotionPlaceholder(engine::Scene&) {
@@ -70,48 +78,3 @@ void buildFullScreenPromotionPlaceholder(engine::Scene&) {
                   [] { engine::Scenes().unload("FullScrenInstertitial"); });
 }
 
-void pressLevelPlaceholder(int mode, int position, int level) {
-  GlobalScripts::CurrLevelIndex = level - 1;
-  for (int i = 1; i <= 8; ++i) Settings::setInt("mode" + std::to_string(i), i == mode ? 1 : 0);
-  Settings::setInt("CurrentLevel", level);
-  Settings::setInt("CurrentMode", mode);
-  Settings::save();
-  ModeWiseLvlSelection::currentLvl = level;
-  ModeWiseLvlSelection::currentMode = mode;
-  if (int* p = ModeWiseLvlSelection::modePosition(mode)) *p = position;
-  engine::Scenes().load("GunSelection");
-}
-
-void buildMissionPlaceholder(engine::Scene&) {
-  // What the selection screen sets up on a first visit: every mode's first level open.
-  if (!Settings::hasKey("CurrentLevel")) Settings::setInt("CurrentLevel", 1);
-  for (int mode = 1; mode <= 8; ++mode) {
-    const std::string key = "mode" + std::to_string(mode) + "_currentLvl";
-    if (Settings::getInt(key, 0) == 0) {
-      Settings::setInt(key, 1);
-      if (int* p = ModeWiseLvlSelection::modePosition(mode)) *p = 1;
-    }
-  }
-  Settings::save();
-
-  GameObject* canvas = screen("Choose a level", Color{0.12f, 0.18f, 0.16f, 1});
-  const LevelData& data = LevelData::shared();
-  for (std::size_t row = 0; row < data.modes.size(); ++row) {
-    const ModeData& m = data.modes[row];
-    const float y = 160.0f - static_cast<float>(row) * 58.0f;  // below the title
-    widgets::text(canvas, "Mode" + std::to_string(m.mode), m.name, kCentre, vec2(240, 50), vec2(-480, y), 24,
-                  engine::TextAnchor::MiddleRight);
-    const int unlocked = Settings::getInt("mode" + std::to_string(m.mode) + "_currentLvl", 0);
-    for (std::size_t i = 0; i < m.levels.size(); ++i) {
-      const int level = m.levels[i];
-      const int position = static_cast<int>(i) + 1;
-      const int mode = m.mode;
-      engine::Button* b = widgets::button(canvas, "Level" + std::to_string(level), std::to_string(level), kCentre,
-                                          vec2(64, 50), vec2(-310.0f + static_cast<float>(i) * 74.0f, y),
-                                          [mode, position, level] { pressLevelPlaceholder(mode, position, level); });
-      b->interactable = static_cast<int>(i) < unlocked;
-    }
-  }
-  widgets::button(canvas, "BackButton", "Back", vec2(0, 1), vec2(160, 60), vec2(110, -60),
-                  [] { engine::Scenes().load(1); });
-}

@@ -16,12 +16,12 @@
 #include "engine/platform/Paths.h"
 #include "engine/platform/Settings.h"
 #include "game/gameplay/GlobalScripts.h"
-#include "game/gameplay/ModeWiseLvlSelection.h"
+#include "game/menus/ModeWiseLvlSelection.h"
 #include "game/gameplay/TimeController.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/LevelEntrance.h"
-#include "game/scenes/PlaceholderBystander.h"
-#include "game/scenes/PlaceholderTarget.h"
+#include "game/shooting/BreakableObject.h"
+#include "game/shooting/GirlAnimations.h"
 #include "game/shooting/Gun.h"
 #include "tests/testkit/Harness.h"
 
@@ -85,7 +85,7 @@ struct EyesTest : ::testing::Test {
     GameObject* go = GameObject::create(name);
     go->transform().setPosition(at);
     go->addComponent<engine::BoxCollider>()->setSize(vec3(0.11f, 0.34f, 0.11f));
-    go->addComponent<PlaceholderTarget>();
+    go->addComponent<BreakableObject>();
     return go;
   }
   GameObject* wall(vec3 at, vec3 size) {
@@ -101,7 +101,7 @@ struct EyesTest : ::testing::Test {
     c->setCenter(vec3(0, 0.95f, 0));
     c->setRadius(0.28f);
     c->setHeight(1.95f);
-    go->addComponent<PlaceholderBystander>();
+    go->addComponent<GirlAnimations>();
     return go;
   }
   /// A frame for the new objects to wake; the eyes see the world as it stands between frames.
@@ -161,7 +161,7 @@ TEST_F(EyesTest, APartlyHiddenTargetIsAimedAtWhereItShows) {
   EXPECT_TRUE(s->visible);
   EXPECT_TRUE(app::bot::inClearView(*b, eye, s->point));
   EXPECT_GT(glm::distance(s->point, vec3(0, 1.5f, 10)), 0.01f) << "not its hidden middle";
-  b->getComponent<PlaceholderTarget>()->ApplyDamage(1);
+  b->getComponent<BreakableObject>()->ApplyDamage(1);
   EXPECT_FALSE(app::bot::sight(*b, eye)) << "a broken bottle is no target";
 }
 
@@ -211,7 +211,7 @@ TEST_F(BotLevelTest, EveryLevelIsWonByInputAloneWithItsBulletsInsideItsTime) {
     EXPECT_EQ(r.targetsHit, r.targets);
     EXPECT_LT(r.gameSeconds, limit);
     EXPECT_EQ(engine::Settings::getInt("coinscore"), 200);
-    for (const PlaceholderBystander* girl : engine::findObjectsOfType<PlaceholderBystander>()) EXPECT_FALSE(girl->dead);
+    for (const GirlAnimations* girl : engine::findObjectsOfType<GirlAnimations>()) EXPECT_NE(girl->move, GirlAnimations::kDead);
   }
 }
 
@@ -228,7 +228,7 @@ TEST_F(BotLevelTest, ALevelThatCannotBeWonIsReportedLost) {
 TEST_F(BotLevelTest, TheBotGivesUpWhenNoResultEverComes) {
   // Nothing can be hit and no countdown runs out: the bot stops on its own and says why.
   const app::bot::LevelResult r = play(2, [] {
-    for (PlaceholderTarget* t : engine::findObjectsOfType<PlaceholderTarget>()) t->gameObject().setActive(false);
+    for (BreakableObject* t : engine::findObjectsOfType<BreakableObject>()) t->gameObject().setActive(false);
     engine::findObjectOfType<TimeController>()->setEnabled(false);
   });
   EXPECT_FALSE(r.won);

@@ -1,6 +1,8 @@
 // The hosts' command line and scripts, and scripted headless runs end to end.
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,7 +16,7 @@
 #include "engine/platform/Paths.h"
 #include "engine/platform/Settings.h"
 #include "game/gameplay/GlobalScripts.h"
-#include "game/gameplay/ModeWiseLvlSelection.h"
+#include "game/menus/ModeWiseLvlSelection.h"
 
 namespace fs = std::filesystem;
 
@@ -142,6 +144,39 @@ TEST_F(HostTest, LevelOptionEntersALevelAsItsPressDoes) {
   EXPECT_EQ(std::count_if(warnings.begin(), warnings.end(),
                           [](const std::string& l) { return l.find("GamePlay_LS6 builds level 11") == 0; }),
             1);
+}
+
+// Ctrl+C and a desktop's logout end the run as closing the window does: every write since
+// the last save point is saved. The child sets a key, says so, then waits for the signal.
+TEST_F(HostTest, TerminationSignalsSaveAndQuitInOrder) {
+  for (const int signal : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(signal);
+    fs::remove_all(dir / "data");
+    int out[2];
+    ASSERT_EQ(::pipe(out), 0);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      ::dup2(out[1], STDOUT_FILENO);
+      ::close(out[0]);
+      ::_exit(run("set LevelOpen 4\nprint LevelOpen\nwait 600\n", {"--demo"}));
+    }
+    ::close(out[1]);
+    std::string seen;
+    char buffer[256];
+    while (seen.find("LevelOpen = 4") == std::string::npos) {
+      const ssize_t n = ::read(out[0], buffer, sizeof buffer);
+      if (n <= 0) break;
+      seen.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::kill(pid, signal);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ::close(out[0]);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(engine::SettingsStore((dir / "data" / "settings.json").string()).getInt("LevelOpen"), 4);
+  }
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <atomic>
 
 #include "ReaderFixture.h"
-#include "sdk/fb/FbInterstitial.h"
+#include "sdk/fb/FbAds.h"
 
 namespace adstest {
 namespace {
@@ -59,7 +59,7 @@ TEST_F(ReaderStartupAd, GivesUpAfterThreeRequests) {
   h.stepSeconds(5.0);
   const std::vector<std::string> expected(3, "Interstitial ad fb failed to load with error: Network error");
   EXPECT_EQ(adLines(), expected);
-  EXPECT_EQ(engine::Engine::current().system<sdk::fb::FbNetwork>().pending(), 0u);
+  EXPECT_EQ(sdk::adsim::network().pending("fb"), 0u);
 }
 
 TEST_F(ReaderStartupAd, IsDroppedWhenTheReaderIsGoneFirst) {

@@ -5,7 +5,7 @@
 
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Sky.h"
-#include "game/gameplay/BUY_Vehicals.h"
+#include "game/menus/BUY_Vehicals.h"
 #include "tests/game/scenes/SceneFixture.h"
 
 namespace scenetest {

@@ -3,8 +3,10 @@
 
 #include <cstdio>
 
-#include "game/scenes/PlaceholderArchery.h"
-#include "game/scenes/PlaceholderBystander.h"
+#include "game/scenes/PlaceholderAircraft.h"
+#include "game/shooting/BreakableObject.h"
+#include "game/shooting/ForArcheryTarget.h"
+#include "game/shooting/GirlAnimations.h"
 #include "tests/game/scenes/SceneFixture.h"
 
 namespace scenetest {
@@ -15,33 +17,48 @@ using engine::Settings;
 
 /// The level's kill targets and, for archery levels, an archery face, as the copy made them.
 struct Aim {
-  std::vector<GameObject*> kills;
+  std::vector<engine::Ref<GameObject>> kills;
   GameObject* archery = nullptr;
 };
 
 Aim aimsOf(int level) {
   Aim a;
   for (const AssociatedObject& o : ObjectiveHandler::instance->AllObjectives[level - 1].All[0].AsociatedObjects)
-    a.kills.push_back(o.AObject.get());
-  for (PlaceholderArchery* t : engine::findObjectsOfType<PlaceholderArchery>()) a.archery = &t->gameObject();
+    a.kills.push_back(o.AObject);
+  for (ForArcheryTarget* t : engine::findObjectsOfType<ForArcheryTarget>()) a.archery = &t->gameObject();
   return a;
+}
+
+/// A target is done once it broke (a broken bottle is removed a moment later).
+bool broken(const engine::Ref<GameObject>& target) {
+  const GameObject* t = target.get();
+  if (!t) return true;
+  if (const auto* bottle = t->getComponent<BreakableObject>()) return bottle->broken;
+  if (const auto* aircraft = t->getComponent<PlaceholderAircraft>()) return aircraft->broken;
+  return false;
 }
 
 /// Where on a target the crosshair goes, and how wide it is around that point (metres).
 std::pair<engine::vec3, float> aimPointOf(GameObject& target) {
-  const PlaceholderTarget* t = target.getComponent<PlaceholderTarget>();
-  if (t && t->kind == PlaceholderTarget::Kind::Aircraft) return {engine::vec3(0), 0.45f};
-  if (t) return {engine::vec3(0, 0.15f, 0), 0.05f};
+  if (target.getComponent<PlaceholderAircraft>()) return {engine::vec3(0), 0.45f};
+  if (target.getComponent<BreakableObject>()) return {engine::vec3(0, 0.15f, 0), 0.05f};
   return {engine::vec3(0), 0.43f};  // an archery face: the bull's-eye
 }
 
 /// Shoots by input alone until the target breaks; returns the shots it took.
-int breakIt(SceneTest& test, GameObject& target) {
-  const auto [lift, radius] = aimPointOf(target);
+int breakIt(SceneTest& test, const engine::Ref<GameObject>& target) {
   int shots = 0;
-  for (int attempt = 0; attempt < 3 && !target.getComponent<PlaceholderTarget>()->broken; ++attempt)
-    if (test.shootAt(target, lift, test.toleranceFor(target, radius))) ++shots;
+  for (int attempt = 0; attempt < 3 && !broken(target); ++attempt) {
+    const auto [lift, radius] = aimPointOf(*target.get());
+    if (test.shootAt(*target.get(), lift, test.toleranceFor(*target.get(), radius))) ++shots;
+  }
   return shots;
+}
+
+bool bystanderDead(const LevelManger& levels) {
+  const GameObject* girl = levels.GirlObject.get();
+  const GirlAnimations* g = girl ? girl->getComponent<GirlAnimations>() : nullptr;
+  return g && g->move == GirlAnimations::kDead;
 }
 
 /// Presses Play and steps until the objectives have started.
@@ -58,6 +75,7 @@ TEST_F(SceneTest, ALevelIsLostWhenTimeRunsOut) {
   EXPECT_FALSE(shown("FailedPanel"));
   ASSERT_TRUE(h->stepUntil([this] { return shown("FailedPanel"); }, 2));
   EXPECT_TRUE(shown("TimeUpText"));
+  EXPECT_EQ(failureReason(), "Time ran out");
   EXPECT_EQ(engine::Time::timeScale(), 0.0f);
   EXPECT_FALSE(shown("PauseBtn"));
 }
@@ -76,6 +94,7 @@ TEST_F(SceneTest, ALevelIsLostWhenTheBulletsRunOutWithTargetsLeft) {
   ASSERT_TRUE(h->stepUntil([this] { return shown("FailedPanel"); }, 3));
   EXPECT_EQ(gun().Clip, 0);
   EXPECT_EQ(ObjectiveHandler::instance->Enemies, 5);
+  EXPECT_EQ(failureReason(), "Out of bullets");
 }
 
 TEST_F(SceneTest, HittingTheBystanderFailsTheLevelTwoSecondsLater) {
@@ -83,11 +102,12 @@ TEST_F(SceneTest, HittingTheBystanderFailsTheLevelTwoSecondsLater) {
   play(*this);
   GameObject* girl = levels().GirlObject.get();
   ASSERT_TRUE(shootAt(*girl, engine::vec3(0, 1.1f, 0), 0.2f));
-  ASSERT_TRUE(h->stepUntil([girl] { return girl->getComponent<PlaceholderBystander>()->dead; }, 0.5));
+  ASSERT_TRUE(h->stepUntil([this] { return bystanderDead(levels()); }, 0.5));
   h->stepSeconds(1.8);
   EXPECT_FALSE(shown("FailedPanel"));
   h->stepSeconds(0.3);
   EXPECT_TRUE(shown("FailedPanel"));
+  EXPECT_EQ(failureReason(), "You hit the bystander");
 }
 
 TEST_F(SceneTest, ATapNeitherRaisesTheScopeNorFiresAndPanelsTakeTouchShootingAway) {
@@ -110,6 +130,13 @@ TEST_F(SceneTest, ATapNeitherRaisesTheScopeNorFiresAndPanelsTakeTouchShootingAwa
 }
 
 TEST_F(SceneTest, TheFlowRunsFromStartUpToTheNextLevelAndBackToTheMenu) {
+  // On the selection screen: a mode card, Next, and the 6 s loading panel before its levels.
+  auto openMode = [this](int mode) {
+    ASSERT_TRUE(h->press("ModeButton" + std::to_string(mode)));
+    ASSERT_TRUE(h->press("NextButton"));
+    h->stepSeconds(6.1);
+    ASSERT_TRUE(shown(("LevelPanel" + std::to_string(mode)).c_str()));
+  };
   h->load("StartUp");
   h->step(1);
   ASSERT_TRUE(h->press("NextButton"));
@@ -118,6 +145,7 @@ TEST_F(SceneTest, TheFlowRunsFromStartUpToTheNextLevelAndBackToTheMenu) {
   ASSERT_TRUE(h->press("NextButton"));
   h->step(1);
   EXPECT_EQ(h->engine().scenes().activeName(), "Mission_LS6");
+  openMode(1);
   EXPECT_EQ(Settings::getInt("mode2_currentLvl"), 1);
   EXPECT_FALSE(h->press("Level2")) << "locked until level 1 is won";
   ASSERT_TRUE(h->press("Level1"));
@@ -146,7 +174,7 @@ TEST_F(SceneTest, TheFlowRunsFromStartUpToTheNextLevelAndBackToTheMenu) {
   // Win level 1, then Next.
   ASSERT_TRUE(h->stepUntil([] { return ObjectiveHandler::instance->Started; }, 10));
   h->stepSeconds(1.6);  // touch shooting comes back after the pause panel closed
-  for (GameObject* t : aimsOf(1).kills) breakIt(*this, *t);
+  for (const engine::Ref<GameObject>& t : aimsOf(1).kills) breakIt(*this, t);
   ASSERT_TRUE(h->stepUntil([this] { return shown("SuccessPanel"); }, 2));
   EXPECT_EQ(Settings::getInt("mode1_currentLvl"), 2);
   EXPECT_EQ(engine::findObjectOfType<GameDialogs_LS6>()->Coins->text, "200");
@@ -172,6 +200,7 @@ TEST_F(SceneTest, TheFlowRunsFromStartUpToTheNextLevelAndBackToTheMenu) {
   EXPECT_EQ(engine::Time::timeScale(), 1.0f) << "the menu does not stay frozen";
   ASSERT_TRUE(h->press("NextButton"));
   h->step(1);
+  openMode(1);
   EXPECT_TRUE(h->press("Level2")) << "level 2 of mode 1 is open now";
 }
 
@@ -200,7 +229,7 @@ TEST_F(SceneTest, AMissedShotStrikesTheGroundAndRaisesDust) {
   GameObject* dust = GameObject::find("ImpactDust");
   ASSERT_NE(dust, nullptr);
   EXPECT_LT(glm::distance(dust->transform().position(), spot), 0.5f);
-  for (const PlaceholderTarget* t : engine::findObjectsOfType<PlaceholderTarget>()) EXPECT_FALSE(t->broken);
+  for (const BreakableObject* t : engine::findObjectsOfType<BreakableObject>()) EXPECT_FALSE(t->broken);
 }
 
 }  // namespace

@@ -15,18 +15,18 @@
 #include "engine/platform/Settings.h"
 #include "engine/input/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Text.h"
 #include "game/gameplay/GameDialogs_LS6.h"
 #include "game/gameplay/GameManager_LS6.h"
 #include "game/gameplay/GlobalScripts.h"
 #include "game/gameplay/LevelManger.h"
-#include "game/gameplay/ModeWiseLvlSelection.h"
+#include "game/menus/ModeWiseLvlSelection.h"
 #include "game/gameplay/ObjectiveHandler.h"
 #include "game/gameplay/ShootingHooks.h"
 #include "game/gameplay/TimeController.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/LevelData.h"
 #include "game/scenes/LevelEntrance.h"
-#include "game/scenes/PlaceholderTarget.h"
 #include "game/shooting/AS_Bullet.h"
 #include "game/shooting/FPSController.h"
 #include "game/shooting/Gun.h"
@@ -82,6 +82,12 @@ struct SceneTest : ::testing::Test {
   FPSController& look() const { return *engine::findObjectOfType<FPSController>(); }
   SniperTriggerOnTouch& trigger() const { return *engine::findObjectOfType<SniperTriggerOnTouch>(); }
   bool shown(const char* name) const { return engine::GameObject::find(name) != nullptr; }
+  /// The failure dialog's reason line ("" when it is not shown).
+  static std::string failureReason() {
+    const engine::GameObject* line = engine::GameObject::find("FailReason");
+    const engine::Text* t = line ? line->getComponent<engine::Text>() : nullptr;
+    return t ? t->text : std::string();
+  }
   /// A bullet is still flying (or has not yet been removed).
   static bool bulletInFlight() {
     for (const AS_Bullet* b : engine::findObjectsOfType<AS_Bullet>())

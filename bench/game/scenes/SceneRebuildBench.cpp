@@ -1,0 +1,49 @@
+// A rebuild of the gameplay scene, as Restart and Next do it: the scene is loaded again
+// and its level built from the templates, then one frame runs (wake, start, a draw on the
+// null back end). Level 1 is the smallest level, level 40 the largest; what the first
+// build made once per run (synthesised clips, procedural textures, meshes) is shared by
+// the rebuilds measured here.
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Paths.h"
+#include "game/scenes/GameScenes.h"
+#include "game/scenes/LevelEntrance.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void BM_GamePlayRebuild(benchmark::State& state) {
+  const int level = static_cast<int>(state.range(0));
+  engine::Log::setEcho(false);
+  const fs::path dir = fs::temp_directory_path() / ("shardshot-rebuild-bench-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  engine::Paths::setDataDir(dir.string());
+  engine::Paths::setAssetsDir(std::string(SHARDSHOT_SOURCE_DIR) + "/assets");
+  {
+    engine::Engine engine;
+    registerGameScenes(engine.scenes());
+    engine.scenes().loadNow(0);
+    engine.runFrame(1.0 / 60);
+    if (!enterLevelAsPressed(level)) return state.SkipWithError("no such level");
+    engine.runFrame(1.0 / 60);
+    const int gameplay = engine.scenes().buildIndexOf("GamePlay_LS6");
+    for (auto _ : state) {
+      engine.scenes().loadNow(gameplay);
+      engine.runFrame(1.0 / 60);
+    }
+  }
+  engine::Paths::setDataDir("");
+  fs::remove_all(dir);
+}
+BENCHMARK(BM_GamePlayRebuild)->ArgName("level")->Arg(1)->Arg(21)->Arg(31)->Arg(40)->Arg(46)->Unit(benchmark::kMillisecond);
+
+}  // namespace

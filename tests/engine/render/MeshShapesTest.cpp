@@ -1,0 +1,195 @@
+// The mesh library: prisms, swept tubes, height fields and merged parts are watertight where
+// they should be, face outwards, enclose the right volume and have no degenerate triangles.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <map>
+#include <numbers>
+#include <tuple>
+
+#include "engine/render/Mesh.h"
+#include "engine/render/Noise.h"
+#include "tests/testkit/Harness.h"
+
+namespace {
+
+using namespace engine;
+constexpr float kPi = std::numbers::pi_v<float>;
+
+float signedVolume(const Mesh& m) {
+  double v = 0;
+  for (std::size_t t = 0; t < m.indices.size(); t += 3) {
+    const vec3 a = m.positions[m.indices[t]], b = m.positions[m.indices[t + 1]], c = m.positions[m.indices[t + 2]];
+    v += glm::dot(a, glm::cross(b, c)) / 6.0;
+  }
+  return static_cast<float>(v);
+}
+
+// Welds vertices by position and counts, per undirected edge, its uses in each direction:
+// a closed, consistently wound surface uses every edge once each way.
+int openOrMiswoundEdges(const Mesh& m) {
+  using Key = std::tuple<long, long, long>;
+  std::map<Key, int> ids;
+  const auto id = [&](vec3 p) {
+    const Key k{std::lround(p.x * 1e4f), std::lround(p.y * 1e4f), std::lround(p.z * 1e4f)};
+    return ids.emplace(k, static_cast<int>(ids.size())).first->second;
+  };
+  std::map<std::pair<int, int>, int> directed;
+  for (std::size_t t = 0; t < m.indices.size(); t += 3) {
+    const int a = id(m.positions[m.indices[t]]), b = id(m.positions[m.indices[t + 1]]), c = id(m.positions[m.indices[t + 2]]);
+    ++directed[{a, b}], ++directed[{b, c}], ++directed[{c, a}];
+  }
+  int bad = 0;
+  for (const auto& [edge, count] : directed) {
+    const auto back = directed.find({edge.second, edge.first});
+    if (count != 1 || back == directed.end() || back->second != 1) ++bad;
+  }
+  return bad;
+}
+
+int degenerateTriangles(const Mesh& m) {
+  int n = 0;
+  for (std::size_t t = 0; t < m.indices.size(); t += 3) {
+    const vec3 a = m.positions[m.indices[t]], b = m.positions[m.indices[t + 1]], c = m.positions[m.indices[t + 2]];
+    if (glm::length(glm::cross(b - a, c - a)) < 1e-9f) ++n;
+  }
+  return n;
+}
+
+int facesAgainstNormals(const Mesh& m) {
+  int n = 0;
+  for (std::size_t t = 0; t < m.indices.size(); t += 3) {
+    const auto a = m.indices[t], b = m.indices[t + 1], c = m.indices[t + 2];
+    const vec3 g = glm::cross(m.positions[b] - m.positions[a], m.positions[c] - m.positions[a]);
+    if (glm::dot(g, m.normals[a] + m.normals[b] + m.normals[c]) <= 0) ++n;
+  }
+  return n;
+}
+
+std::vector<vec2> circle(float r, int n) {
+  std::vector<vec2> c;
+  for (int i = 0; i < n; ++i) c.push_back(r * vec2(std::cos(2 * kPi * i / n), std::sin(2 * kPi * i / n)));
+  return c;
+}
+
+// An L, clockwise: a concave outline the caps must triangulate without covering the notch.
+const std::vector<vec2> kEll{{0, 0}, {0, 2}, {1, 2}, {1, 1}, {2, 1}, {2, 0}};
+
+struct Case {
+  const char* name;
+  std::function<MeshRef()> make;
+  float volume;
+  float tolerance = 0.02f;
+};
+
+class Solids : public ::testing::TestWithParam<Case> {};
+
+TEST_P(Solids, AreClosedOutwardAndWithoutDegenerateTriangles) {
+  const Case& c = GetParam();
+  const MeshRef m = c.make();
+  ASSERT_GT(m->triangleCount(), 0u);
+  EXPECT_EQ(openOrMiswoundEdges(*m), 0);
+  EXPECT_EQ(degenerateTriangles(*m), 0);
+  EXPECT_EQ(facesAgainstNormals(*m), 0);
+  for (const vec3& n : m->normals) ASSERT_NEAR(glm::length(n), 1.0f, 1e-4f);
+  EXPECT_NEAR(signedVolume(*m), c.volume, c.volume * c.tolerance);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, Solids,
+    ::testing::Values(
+        Case{"extruded_L", [] { return Mesh::extrude(kEll, 0.5f); }, 3 * 0.5f},
+        Case{"extruded_disc", [] { return Mesh::extrude(circle(1, 64), 2); }, kPi * 2, 0.01f},
+        Case{"bent_tube", [] {
+               const vec3 path[] = {{0, 0, 0}, {0, 1, 0}, {0.5f, 1.8f, 0}, {1.5f, 2.2f, 0.3f}};
+               return Mesh::sweep(circle(0.1f, 16), path);
+             }, kPi * 0.01f * 2.8f, 0.1f},
+        Case{"square_beam", [] {
+               const std::vector<vec2> sq{{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
+               const vec3 path[] = {{0, 0, 0}, {0, 0, 3}};
+               return Mesh::sweep(sq, path);
+             }, 3},
+        // A trunk narrowing to a point: the tip closes itself, only the foot has a cap.
+        Case{"tapered_to_a_point", [] {
+               const vec3 path[] = {{0, 0, 0}, {0, 1, 0}, {0, 2, 0}};
+               const float scales[] = {1, 0.5f, 0};
+               return Mesh::sweep(circle(0.5f, 48), path, scales);
+             }, kPi * 0.25f * (1 + 0.25f + 0.5f) / 3 + kPi * 0.25f * 0.25f / 3, 0.03f},
+        Case{"merged_and_mirrored", [] {
+               const std::vector<Mesh::Part> parts{
+                   {Mesh::box(vec3(1)), glm::mat4(1.0f), Color::red()},
+                   {Mesh::extrude(kEll, 1), glm::scale(glm::translate(glm::mat4(1.0f), vec3(5, 0, 0)), vec3(-1, 1, 1)), Color::white()}};
+               return Mesh::merge(parts);
+             }, 1 + 3}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MeshLibrary, MergeKeepsPartColoursAndPlacesParts) {
+  const MeshRef cube = Mesh::box(vec3(2));
+  const std::vector<Mesh::Part> parts{{cube, glm::translate(glm::mat4(1.0f), vec3(10, 0, 0)), Color::red()},
+                                      {cube, glm::mat4(1.0f), Color::white()}};
+  const MeshRef m = Mesh::merge(parts, "pair");
+  ASSERT_EQ(m->vertexCount(), 2 * cube->vertexCount());
+  ASSERT_EQ(m->colors.size(), m->vertexCount());
+  EXPECT_EQ(m->colors.front(), Color::red());
+  EXPECT_EQ(m->colors.back(), Color::white());
+  EXPECT_NEAR(m->bounds().min().x, -1, 1e-5f);
+  EXPECT_NEAR(m->bounds().max().x, 11, 1e-5f);
+  // Parts without tints or colours stay uncoloured, so the material colour alone shows.
+  const std::vector<Mesh::Part> plain{{cube, glm::mat4(1.0f), Color::white()}};
+  EXPECT_TRUE(Mesh::merge(plain)->colors.empty());
+}
+
+TEST(MeshLibrary, NoiseGridIsAFacingUpHeightFieldTheSameForASeed) {
+  const MeshRef a = Mesh::noiseGrid(40, 20, 32, 3, 8, 7), b = Mesh::noiseGrid(40, 20, 32, 3, 8, 7),
+                c = Mesh::noiseGrid(40, 20, 32, 3, 8, 8);
+  EXPECT_EQ(a->positions, b->positions);
+  EXPECT_NE(a->positions, c->positions);
+  EXPECT_EQ(degenerateTriangles(*a), 0);
+  EXPECT_EQ(facesAgainstNormals(*a), 0);
+  float lo = 1e9f, hi = -1e9f;
+  for (const vec3& p : a->positions) lo = std::min(lo, p.y), hi = std::max(hi, p.y);
+  EXPECT_GE(lo, 0.0f);
+  EXPECT_LE(hi, 3.0f);
+  EXPECT_GT(hi - lo, 0.5f) << "the noise raises the ground visibly";
+  for (const vec3& n : a->normals) EXPECT_GT(n.y, 0.3f);
+  EXPECT_NEAR(a->bounds().size().x, 40, 1e-4f);
+  EXPECT_NEAR(a->bounds().size().z, 20, 1e-4f);
+}
+
+TEST(MeshLibrary, GridColoursEachVertexFromItsPlace) {
+  const MeshRef m = Mesh::grid(
+      10, 10, 4, [](float x, float) { return x > 0 ? 1.0f : 0.0f; },
+      [](vec3 p, vec3) { return p.y > 0.5f ? Color::white() : Color::black(); });
+  ASSERT_EQ(m->colors.size(), m->vertexCount());
+  for (std::size_t i = 0; i < m->vertexCount(); ++i) EXPECT_EQ(m->colors[i], m->positions[i].y > 0.5f ? Color::white() : Color::black());
+}
+
+TEST(MeshLibrary, BadInputGivesAnEmptyMeshAndALogLine) {
+  testkit::Harness h;
+  const vec3 onePoint[] = {vec3(0)};
+  EXPECT_EQ(Mesh::sweep(circle(1, 8), onePoint, {}, "Rope")->triangleCount(), 0u);
+  EXPECT_TRUE(testkit::Harness::logged("Mesh \"Rope\": a sweep needs"));
+  const std::vector<vec2> line{{0, 0}, {1, 0}};
+  EXPECT_EQ(Mesh::extrude(line, 1, "Flat")->triangleCount(), 0u);
+  const vec3 path[] = {vec3(0), vec3(0, 1, 0)};
+  const float scales[] = {1, 1, 1};
+  EXPECT_GT(Mesh::sweep(circle(1, 8), path, scales, "Odd")->triangleCount(), 0u);
+  EXPECT_TRUE(testkit::Harness::logged("Mesh \"Odd\": 3 scales for 2 path points, ignored"));
+}
+
+TEST(Noise, StaysInRangeAndTilesWhereAsked) {
+  float lo = 1, hi = 0;
+  for (int i = 0; i < 2000; ++i) {
+    const vec2 p(i * 0.37f, i * 0.11f - 40);
+    const float v = fractalNoise(p, 5, 3);
+    lo = std::min(lo, v), hi = std::max(hi, v);
+  }
+  EXPECT_GE(lo, 0.0f);
+  EXPECT_LE(hi, 1.0f);
+  EXPECT_GT(hi - lo, 0.3f);
+  for (float x : {0.3f, 2.7f, 5.5f}) EXPECT_NEAR(tilingNoise({x, 1.2f}, 8, 1), tilingNoise({x + 8, 1.2f + 16}, 8, 1), 1e-5f);
+}
+
+}  // namespace
