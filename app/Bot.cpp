@@ -157,15 +157,15 @@ void LevelPlayer::releaseAll() {
 }
 
 bool LevelPlayer::ended() const {
-  const GameDialogs_LS6* d = GameDialogs_LS6::instance;
+  const GameDialogs_LS6* d = GameDialogs_LS6::instance.get();
   return d && (shown(d->successPanel) || shown(d->failedPanel));
 }
 
 int LevelPlayer::hitsSoFar() const {
   int hits = 0;
-  if (const ObjectiveHandler* o = ObjectiveHandler::instance; o && o->Started)
+  if (const ObjectiveHandler* o = ObjectiveHandler::instance.get(); o && o->Started)
     hits += std::max(0, initialKills_ - o->Enemies);
-  if (const LevelManger* l = LevelManger::Inatance) hits += l->countArcherTargetHit;
+  if (const LevelManger* l = LevelManger::Inatance.get()) hits += l->countArcherTargetHit;
   return hits;
 }
 
@@ -187,7 +187,7 @@ bool LevelPlayer::tick() {
   // The eyes see the world as the last frame left it.
   engine::Physics::syncTransforms();
   const double now = engine::Time::time();
-  if (const GameDialogs_LS6* d = GameDialogs_LS6::instance; ended()) {
+  if (const GameDialogs_LS6* d = GameDialogs_LS6::instance.get(); ended()) {
     finish(shown(d->successPanel));
     return false;
   }
@@ -220,11 +220,11 @@ bool LevelPlayer::tick() {
       break;
     }
     case Phase::WaitStart: {
-      const ObjectiveHandler* o = ObjectiveHandler::instance;
+      const ObjectiveHandler* o = ObjectiveHandler::instance.get();
       if (!o || !o->Started || frames_ < 3) break;
       initialKills_ = o->Enemies;
       result_.targets = o->Enemies;
-      if (const LevelManger* l = LevelManger::Inatance; l && ModeWiseLvlSelection::currentMode == 8) {
+      if (const LevelManger* l = LevelManger::Inatance.get(); l && ModeWiseLvlSelection::currentMode == 8) {
         const auto k = static_cast<std::size_t>(result_.level - 1);
         if (k < l->hitArcherTargetLvlWise.size()) result_.targets += l->hitArcherTargetLvlWise[k];
       }

@@ -82,7 +82,7 @@ bool isBystander(const GameObject& go) {
 
 std::vector<GameObject*> targetsLeft() {
   std::vector<GameObject*> out;
-  const ObjectiveHandler* objectives = ObjectiveHandler::instance;
+  const ObjectiveHandler* objectives = ObjectiveHandler::instance.get();
   if (objectives && objectives->Started) {
     const auto level = static_cast<std::size_t>(objectives->currentLevel);
     const auto step = static_cast<std::size_t>(objectives->Progress);
@@ -93,7 +93,7 @@ std::vector<GameObject*> targetsLeft() {
           if (GameObject* go = a.AObject.get(); go && go->activeInHierarchy() && !isBystander(*go)) out.push_back(go);
     }
   }
-  const LevelManger* levels = LevelManger::Inatance;
+  const LevelManger* levels = LevelManger::Inatance.get();
   if (ModeWiseLvlSelection::currentMode == kArcheryMode && levels && !levels->archerObjectiveAchived)
     for (ArcheryHitReceiver* face : engine::findObjectsOfType<ArcheryHitReceiver>())
       if (face->gameObject().activeInHierarchy()) out.push_back(&face->gameObject());
