@@ -157,7 +157,8 @@ void buildGamePlayScene(engine::Scene&) {
   };
   ShootingHooks::setDrawGui = [](bool on) { Gun::drawGui = on; };
   ShootingHooks::openImpactGate = [] { AS_BulletHiter::chek = true; };
-  Gun::drawGui = true;
+  // Gun::drawGui is the run's, not the scene's: after Restart or Next the crosshair stays off
+  // (the dialog cleared it) until Play shows the gameplay UI again.
   buildShootingSounds(canvas, parts.player);
 
   // [SECTION] Level content

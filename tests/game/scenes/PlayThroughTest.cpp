@@ -271,5 +271,28 @@ TEST_F(SceneTest, AMissedShotStrikesTheGroundAndRaisesDust) {
   for (const BreakableObject* t : engine::findObjectsOfType<BreakableObject>()) EXPECT_FALSE(t->broken);
 }
 
+// After Restart or Next the level waits behind Play with the crosshair off, as it was left
+// by the panel; Play brings it back.
+TEST_F(SceneTest, AfterRestartOrNextTheCrosshairWaitsForPlay) {
+  for (const std::string way : {"restart", "next"}) {
+    SCOPED_TRACE(way);
+    enterLevel(1);
+    play(*this);
+    if (way == "restart") {
+      ASSERT_TRUE(h->press("PauseBtn"));
+      ASSERT_TRUE(h->press("RestartBtn"));
+    } else {
+      for (std::size_t i = aimsOf(1).kills.size(); i > 0; --i) ObjectiveHandler::instance->EnemyKilled();
+      ASSERT_TRUE(h->stepUntil([this] { return shown("SuccessPanel"); }, 2));
+      ASSERT_TRUE(h->press("NextBtn"));
+    }
+    ASSERT_TRUE(h->stepUntil([this] { return shown("PlayPanel"); }, 1));
+    h->step(2);
+    EXPECT_FALSE(Gun::drawGui) << "no crosshair while the level waits behind Play";
+    ASSERT_TRUE(h->press("PlayButton"));
+    EXPECT_TRUE(Gun::drawGui);
+  }
+}
+
 }  // namespace
 }  // namespace scenetest

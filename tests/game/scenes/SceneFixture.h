@@ -62,6 +62,7 @@ struct SceneTest : ::testing::Test {
     ModeWiseLvlSelection::currentLvl = 0;
     for (int m = 1; m <= 8; ++m) *ModeWiseLvlSelection::modePosition(m) = 0;
     TimeController::isTimeOver = false;
+    Gun::drawGui = true;
   }
 
   const LevelData& data() const { return LevelData::shared(); }
