@@ -336,6 +336,9 @@ GameObject* buildSniperRig(const SniperRigOptions& options, SniperRig* parts) {
   rig.weaponCamera->nearClip = 0.01f;
   rig.weaponCamera->farClip = 10;
 
+  // The input controller goes first: it hands this frame's drag to the look controller,
+  // which turns the view in the same frame.
+  rig.root->addComponent<FPSInputController>();
   rig.look = rig.root->addComponent<FPSController>();
   rig.look->motor = motor;
   rig.look->FPSCamera = rig.viewCamera;
@@ -343,7 +346,6 @@ GameObject* buildSniperRig(const SniperRigOptions& options, SniperRig* parts) {
   rig.look->GunView = rig.weaponCamera;
   rig.holder = rig.root->addComponent<GunHanddle>();
   rig.holder->FPScamera = rig.viewCamera;
-  rig.root->addComponent<FPSInputController>();
 
   // [SECTION] The rifle
   GameObject* rifle = GameObject::create("SniperRifle", &view->transform());
