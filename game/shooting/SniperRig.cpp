@@ -73,8 +73,6 @@ engine::TextureRef makeCrosshair() {
 // towards the rim and dots along the cross. The fine cross stops short of the centre, so
 // the point of aim is an open gap and a bottle a few pixels wide stays visible in it.
 engine::TextureRef makeScope() {
-  static engine::TextureRef made;
-  if (made) return made;
   const int n = 512;
   auto t = std::make_shared<engine::Texture>(n, n, "scope");
   const float c = n / 2.0f, lens = n * 0.49f;
@@ -101,7 +99,6 @@ engine::TextureRef makeScope() {
       }
       t->setPixel(x, y, px);
     }
-  made = t;
   return t;
 }
 
