@@ -113,6 +113,8 @@ engine::MeshRenderer* part(GameObject* parent, const std::string& name, engine::
   return go->addComponent<engine::MeshRenderer>(std::move(mesh), material);
 }
 
+}  // namespace
+
 // The visible rifle under "Model" (which the clips move); the bolt handle and the magazine
 // are children of their own so the bolt and reload clips can move them.
 void buildRifleModel(GameObject* model) {
@@ -137,6 +139,8 @@ void buildRifleModel(GameObject* model) {
   mag->transform().setLocalPosition({0, -0.05f, 0.14f});
   part(mag, "Box", engine::Mesh::box({0.04f, 0.08f, 0.08f}), metal, vec3(0.0f));
 }
+
+namespace {
 
 void addPoseClips(engine::Animation& anim) {
   auto idle = std::make_shared<AnimationClip>("Idle", 3.0f, engine::WrapMode::Loop);
