@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Bot.h"
 #include "app/Host.h"
 #include "app/HostOptions.h"
 #include "app/WindowHost.h"
@@ -28,5 +29,6 @@ int main(int argc, char** argv) {
     std::cout << "\n";
     return 0;
   }
+  if (!options->botLevels.empty()) return app::runBot(*options);
   return options->headless ? app::runHeadless(*options) : app::runWindowed(*options);
 }
