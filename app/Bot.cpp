@@ -132,6 +132,17 @@ float apart(vec2 d, float pitch) { return std::hypot(d.x * std::cos(glm::radians
 
 }  // namespace
 
+bool tapButton(const std::string& name, int finger) {
+  GameObject* go = GameObject::find(name);
+  const engine::UiRect* rect = go ? go->getComponent<engine::UiRect>() : nullptr;
+  if (!rect) return false;
+  const engine::Rect r = rect->screenRect();
+  InputSystem& in = InputSystem::current();
+  in.touchDown(finger, vec2(r.x + r.width * 0.5f, r.y + r.height * 0.5f));
+  in.touchUp(finger);  // the input gives the lift a frame of its own
+  return true;
+}
+
 std::string describe(const LevelResult& r) {
   char line[200];
   std::snprintf(line, sizeof line, "level %2d  mode %d  %-4s  shots %2d/%-2d  targets %2d/%-2d  game %5.1f s  wall %.2f s",
@@ -204,15 +215,10 @@ bool LevelPlayer::tick() {
   if (phase_ != Phase::Aim) followScope();
   switch (phase_) {
     case Phase::WaitPlay: {
-      GameObject* play = GameObject::find("PlayButton");
-      const engine::UiRect* rect = play ? play->getComponent<engine::UiRect>() : nullptr;
-      if (!rect) {
+      if (!tapButton("PlayButton", kFinger)) {
         if (frames_ > 600) finish(false, "no Play control");
         break;
       }
-      const engine::Rect r = rect->screenRect();
-      in.touchDown(kFinger, vec2(r.x + r.width * 0.5f, r.y + r.height * 0.5f));
-      in.touchUp(kFinger);
       if (const Gun* g = Gun::instance.get()) result_.bullets = g->Clip;
       if (const auto* t = engine::findObjectOfType<TimeController>()) timeLimit_ = t->timeToCompleteLevel;
       playedAt_ = now;

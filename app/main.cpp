@@ -7,6 +7,7 @@
 #include "app/Bot.h"
 #include "app/Host.h"
 #include "app/HostOptions.h"
+#include "app/Soak.h"
 #include "app/WindowHost.h"
 
 int main(int argc, char** argv) {
@@ -23,5 +24,6 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (!options->botLevels.empty()) return app::runBot(*options);
+  if (options->soak > 0) return app::runSoak(*options);
   return options->headless ? app::runHeadless(*options) : app::runWindowed(*options);
 }
