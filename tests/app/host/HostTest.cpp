@@ -66,9 +66,11 @@ TEST(HostOptionsTest, BadOptionsAreRefusedWithAMessage) {
   }
   std::string error;
   bool help = false;
-  const auto o = app::parseOptions({"--headless", "--seed", "7", "--step", "0.05", "--size", "800x600"}, error, help);
+  const auto o =
+      app::parseOptions({"--headless", "--seed", "7", "--step", "0.05", "--size", "800x600", "--verbose"}, error, help);
   ASSERT_TRUE(o);
   EXPECT_TRUE(o->headless);
+  EXPECT_TRUE(o->verbose);
   EXPECT_EQ(*o->seed, 7u);
   EXPECT_DOUBLE_EQ(o->step, 0.05);
   EXPECT_EQ(o->width, 800);

@@ -139,10 +139,9 @@ TEST_F(SceneTest, TheFlowRunsFromStartUpToTheNextLevelAndBackToTheMenu) {
   };
   h->load("StartUp");
   h->step(1);
-  ASSERT_TRUE(h->press("NextButton"));
-  h->step(1);
-  EXPECT_EQ(h->engine().scenes().activeName(), "MainMenu_LS6");
-  ASSERT_TRUE(h->press("NextButton"));
+  ASSERT_TRUE(h->press("AgreeButton"));
+  ASSERT_TRUE(h->stepUntil([this] { return h->engine().scenes().activeName() == "MainMenu_LS6"; }, 21));
+  ASSERT_TRUE(h->press("PlayButton"));
   h->step(1);
   EXPECT_EQ(h->engine().scenes().activeName(), "Mission_LS6");
   openMode(1);
@@ -155,6 +154,7 @@ TEST_F(SceneTest, TheFlowRunsFromStartUpToTheNextLevelAndBackToTheMenu) {
   EXPECT_EQ(Settings::getInt("CurrentMode"), 1);
   EXPECT_EQ(ModeWiseLvlSelection::mode1_CurrentLvl, 1);
   ASSERT_TRUE(h->press("PlayButton"));
+  h->stepSeconds(6.05);  // the weapon screen's loading panel
   h->step(3);  // the load, the scene's first frame, the freeze behind Play
   EXPECT_EQ(h->engine().scenes().activeName(), "GamePlay_LS6");
   EXPECT_EQ(engine::Time::timeScale(), 0.0f);
@@ -195,10 +195,10 @@ TEST_F(SceneTest, TheFlowRunsFromStartUpToTheNextLevelAndBackToTheMenu) {
   ASSERT_TRUE(h->press("PlayButton"));
   ASSERT_TRUE(h->press("PauseBtn"));
   ASSERT_TRUE(h->press("MainMenuBtn"));
-  h->step(1);
+  h->step(2);  // the change, then the menu's start
   EXPECT_EQ(h->engine().scenes().activeName(), "MainMenu_LS6");
   EXPECT_EQ(engine::Time::timeScale(), 1.0f) << "the menu does not stay frozen";
-  ASSERT_TRUE(h->press("NextButton"));
+  ASSERT_TRUE(h->press("PlayButton"));
   h->step(1);
   openMode(1);
   EXPECT_TRUE(h->press("Level2")) << "level 2 of mode 1 is open now";

@@ -21,6 +21,7 @@
 #include "game/gameplay/GlobalScripts.h"
 #include "game/gameplay/LevelManger.h"
 #include "game/menus/ModeWiseLvlSelection.h"
+#include "game/menus/StartImagecontroller.h"
 #include "game/gameplay/ObjectiveHandler.h"
 #include "game/gameplay/ShootingHooks.h"
 #include "game/gameplay/TimeController.h"
@@ -62,6 +63,7 @@ struct SceneTest : ::testing::Test {
     ModeWiseLvlSelection::currentLvl = 0;
     for (int m = 1; m <= 8; ++m) *ModeWiseLvlSelection::modePosition(m) = 0;
     TimeController::isTimeOver = false;
+    StartImagecontroller::firstcount = 0;  // a fresh run shows the start-up pictures again
     Gun::drawGui = true;
   }
 
