@@ -162,9 +162,17 @@ LevelPlayer::~LevelPlayer() { releaseAll(); }
 
 void LevelPlayer::releaseAll() {
   InputSystem& in = InputSystem::current();
-  if (fingerDown_) in.touchUp(kFinger);
+  const auto& touches = in.touches();
+  // A scene change may have taken the finger away already.
+  const bool down = std::any_of(touches.begin(), touches.end(), [](const engine::Touch& t) { return t.fingerId == kFinger; });
+  if (fingerDown_ && down) in.touchUp(kFinger);
   if (breathHeld_) in.keyUp(engine::Key::LeftShift);
   fingerDown_ = breathHeld_ = false;
+  // A stroke or an aim cut short starts again from the choice of target.
+  if (phase_ == Phase::Calibrate || phase_ == Phase::Turn || phase_ == Phase::Aim) {
+    phase_ = phase_ == Phase::Calibrate ? Phase::Calibrate : Phase::Choose;
+    frames_ = 0;
+  }
 }
 
 bool LevelPlayer::ended() const {
@@ -243,10 +251,12 @@ bool LevelPlayer::tick() {
       if (frames_ == 1) {
         viewBefore_ = viewAngles();
         in.touchDown(kFinger, centre());
+        fingerDown_ = true;
       } else if (frames_ == 2) {
         in.touchMove(kFinger, centre() + kCalibration);
       } else if (frames_ == 3) {
         in.touchUp(kFinger);
+        fingerDown_ = false;
       } else if (frames_ >= 30) {
         hand_.learn(kCalibration, angleDifference(viewAngles(), viewBefore_));
         enter(Phase::Choose);
@@ -489,6 +499,8 @@ int runBot(const HostOptions& options) {
       }
       (r.won ? passed : failed) += 1;
       std::cout << bot::describe(r) << std::endl;
+      // The console has shown what mattered; a long run keeps no lines in memory.
+      engine::Log::clear();
     }
     std::printf("%d passed, %d failed, %.2f s of wall time\n", passed, failed, wallNow() - start);
     std::fflush(stdout);

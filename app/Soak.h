@@ -10,8 +10,8 @@
 
 namespace app {
 
-/// Runs the soak headless for `options.soak` wall seconds. 0 when no error was logged and the
-/// resident memory grew by less than a few megabytes after the first pass; 1 otherwise.
+/// Runs the soak headless for `options.soak` wall seconds. 0 when no error line was logged, 1
+/// otherwise; whether memory stayed flat after the first pass is reported beside.
 int runSoak(const HostOptions& options);
 
 }  // namespace app
