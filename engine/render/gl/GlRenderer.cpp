@@ -238,6 +238,24 @@ void main() {
 }
 )";
 
+// Stretches the scaled 3D view (the lower-left `uCorner` of its texture) over the screen.
+const char* kStretchVs = R"(#version 330 core
+uniform vec2 uCorner;
+out vec2 vUv;
+void main() {
+  vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
+  vUv = (p * 0.5 + 0.5) * uCorner;
+  gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+const char* kStretchFs = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uTex;
+out vec4 frag;
+void main() { frag = vec4(texture(uTex, vUv).rgb, 1.0); }
+)";
+
 const char* k2dVs = R"(#version 330 core
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
@@ -343,7 +361,8 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     skyTexProg_ = program(kSkyVs, (std::string("#version 330 core\n#define TEXTURED 1\n") + kSkyFs).c_str(), "sky");
     fxProg_ = program(kFxVs, kFxFs, "effects");
     uiProg_ = program(k2dVs, k2dFs, "ui");
-    if (!meshProg_ || !skyProg_ || !skyTexProg_ || !fxProg_ || !uiProg_) return false;
+    stretchProg_ = program(kStretchVs, kStretchFs, "stretch");
+    if (!meshProg_ || !skyProg_ || !skyTexProg_ || !fxProg_ || !uiProg_ || !stretchProg_) return false;
     glGenBuffers(1, &instanceVbo_);
     glGenVertexArrays(1, &emptyVao_);
     // Effects: one dynamic buffer refilled for each batch.
@@ -373,11 +392,12 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
   }
 
   ~GlRenderer() override {
+    freeSceneTarget();
     for (auto& [k, m] : meshes_) freeMesh(m);
     for (auto& [k, t] : textures_) glDeleteTextures(1, &t.id);
     for (auto& v : variants_)
       if (v.id) glDeleteProgram(v.id);
-    for (GLuint p : {skyProg_, skyTexProg_, fxProg_, uiProg_})
+    for (GLuint p : {skyProg_, skyTexProg_, fxProg_, uiProg_, stretchProg_})
       if (p) glDeleteProgram(p);
     GLuint vaos[] = {emptyVao_, fxVao_, uiVao_};
     glDeleteVertexArrays(3, vaos);
@@ -398,7 +418,30 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     lights_ = rs.lights();
     if (lights_.size() > kMaxLights) lights_.resize(kMaxLights);
+    // Below full scale the cameras draw into the corner of an offscreen target, which is then
+    // stretched over the screen; the UI is drawn after, at the screen's own resolution.
+    const float scale = std::clamp(rs.renderScale, 0.25f, 1.0f);
+    const bool scaled = scale < 0.999f && sceneTarget(width_, height_);
+    viewW_ = scaled ? std::max(1, static_cast<int>(std::lround(width_ * scale))) : width_;
+    viewH_ = scaled ? std::max(1, static_cast<int>(std::lround(height_ * scale))) : height_;
+    if (scaled) glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
     for (Camera* cam : rs.cameras()) drawCamera(rs, *cam);
+    if (scaled) {
+      // A textured triangle over the screen stretches the corner: on software renderers this
+      // costs a fraction of a framebuffer blit, which takes a slow general path when it scales.
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      glViewport(0, 0, width_, height_);
+      glDisable(GL_DEPTH_TEST);
+      glDisable(GL_CULL_FACE);
+      glDisable(GL_BLEND);
+      glUseProgram(stretchProg_);
+      glUniform2f(glGetUniformLocation(stretchProg_, "uCorner"), static_cast<float>(viewW_) / static_cast<float>(sceneW_),
+                  static_cast<float>(viewH_) / static_cast<float>(sceneH_));
+      glActiveTexture(GL_TEXTURE0);
+      glBindTexture(GL_TEXTURE_2D, sceneColor_);
+      glBindVertexArray(emptyVao_);
+      glDrawArrays(GL_TRIANGLES, 0, 3);
+    }
     // The UI canvases over the 3D picture.
     begin2d();
     drawCanvases(*this);
@@ -463,8 +506,8 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
   // [SECTION] One camera
   void drawCamera(RenderSystem& rs, const Camera& cam) {
     const Rect vp = cam.viewport;
-    const GLint x = static_cast<GLint>(vp.x * width_), y = static_cast<GLint>(vp.y * height_);
-    const GLsizei w = std::max(1, static_cast<GLsizei>(vp.width * width_)), h = std::max(1, static_cast<GLsizei>(vp.height * height_));
+    const GLint x = static_cast<GLint>(vp.x * viewW_), y = static_cast<GLint>(vp.y * viewH_);
+    const GLsizei w = std::max(1, static_cast<GLsizei>(vp.width * viewW_)), h = std::max(1, static_cast<GLsizei>(vp.height * viewH_));
     glViewport(x, y, w, h);
     glScissor(x, y, w, h);
     glEnable(GL_SCISSOR_TEST);
@@ -873,6 +916,44 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     return g.id;
   }
 
+  // The offscreen target of the scaled 3D view, as large as the screen so that a change of
+  // scale only changes the corner drawn into; false when the driver will not make one.
+  bool sceneTarget(int w, int h) {
+    if (sceneFbo_ && sceneW_ == w && sceneH_ == h) return true;
+    if (sceneFailed_) return false;
+    freeSceneTarget();
+    glGenFramebuffers(1, &sceneFbo_);
+    glGenTextures(1, &sceneColor_);
+    glBindTexture(GL_TEXTURE_2D, sceneColor_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenRenderbuffers(1, &sceneDepth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor_, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+    const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!ok) {
+      logWarning("GL: no offscreen target for the scaled 3D view; drawing it at full resolution");
+      freeSceneTarget();
+      sceneFailed_ = true;
+      return false;
+    }
+    sceneW_ = w, sceneH_ = h;
+    return true;
+  }
+  void freeSceneTarget() {
+    if (sceneFbo_) glDeleteFramebuffers(1, &sceneFbo_);
+    if (sceneColor_) glDeleteTextures(1, &sceneColor_);
+    if (sceneDepth_) glDeleteRenderbuffers(1, &sceneDepth_);
+    sceneFbo_ = sceneColor_ = sceneDepth_ = 0, sceneW_ = sceneH_ = 0;
+  }
+
   // Frees the GPU copies of meshes and textures nobody holds any more.
   void sweepCaches() {
     for (auto it = meshes_.begin(); it != meshes_.end();) {
@@ -913,6 +994,10 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
   Fog fog_;
   TextureRef white_;
   int width_ = 1, height_ = 1;
+  int viewW_ = 1, viewH_ = 1;  // what the cameras draw into: the screen, or the scaled target's corner
+  GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0, stretchProg_ = 0;
+  int sceneW_ = 0, sceneH_ = 0;
+  bool sceneFailed_ = false;
   std::uint64_t frame_ = 0;
 };
 
