@@ -69,6 +69,8 @@ class RenderSystem : public System {
 
   // [SECTION] Sky, ambient light, fog
   SkyMaterialRef sky = SkyMaterial::preset("clear_day");
+  /// The sky of the place on show, drawn instead of `sky` while set (see PlaceSky).
+  SkyMaterialRef placeSky;
   Color ambient{0.38f, 0.40f, 0.45f, 1};
   Fog fog;
 

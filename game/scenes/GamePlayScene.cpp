@@ -27,6 +27,7 @@
 #include "game/scenes/SceneWidgets.h"
 #include "game/shooting/AS_BulletHiter.h"
 #include "game/shooting/Gun.h"
+#include "game/shooting/RifleModel.h"
 #include "game/shooting/SniperRig.h"
 #include "game/shooting/SniperTriggerOnTouch.h"
 
@@ -128,9 +129,9 @@ void buildGamePlayScene(engine::Scene&) {
   if (engine::Transform* receiver = gun->transform().find("Model/Receiver"))
     if (auto* r = receiver->gameObject().getComponent<engine::MeshRenderer>()) dialogs->Gun22 = r->material;
   if (!dialogs->Gun22) dialogs->Gun22 = engine::Material::makeLit(Color{0.22f, 0.22f, 0.24f, 1}, "Gun22");
-  dialogs->Gun1 = engine::Texture::solid(Color{0.76f, 0.66f, 0.46f, 1});
-  dialogs->Gun2 = engine::Texture::solid(Color{0.3f, 0.42f, 0.24f, 1});
-  dialogs->Gun3 = engine::Texture::solid(Color{0.85f, 0.68f, 0.2f, 1});
+  dialogs->Gun1 = rifleFinish(1);
+  dialogs->Gun2 = rifleFinish(2);
+  dialogs->Gun3 = rifleFinish(3);
 
   // [SECTION] Bystander
   GameObject* girl = GameObject::create("Girl");

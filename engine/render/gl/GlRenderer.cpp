@@ -18,6 +18,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Screen.h"
 #include "engine/render/Font.h"
+#include "engine/render/ProceduralTextures.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/gl/GlUi.h"
 
@@ -171,6 +172,12 @@ uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 uniform float uSunCos;
 uniform sampler2D uTex;
+uniform sampler2D uClouds;
+uniform sampler2D uStars;
+uniform vec3 uCloudColor;
+uniform float uCloudCover;
+uniform vec2 uCloudDrift;
+uniform vec3 uStarColor;
 out vec4 frag;
 void main() {
   vec3 dir = normalize(vDir);
@@ -196,6 +203,20 @@ void main() {
       float disc = clamp((s - uSunCos) * 4000.0 + 0.5, 0.0, 1.0);
       c += uSunColor * (s8 * s4 * 0.35 + s256 * 0.4 + disc);
     }
+#if defined(CLOUDS) || defined(STARS)
+    // Clouds and stars on a flat layer overhead: one texture fetch each, fading to the horizon.
+    if (dir.y > 0.0) {
+      vec2 layer = dir.xz / (dir.y + 0.12);
+      float high = clamp(dir.y * 6.0, 0.0, 1.0);
+#ifdef STARS
+      c += uStarColor * texture(uStars, layer * 0.9).a * high;
+#endif
+#ifdef CLOUDS
+      vec4 cl = texture(uClouds, layer * 0.18 + uCloudDrift);
+      c = mix(c, uCloudColor * cl.rgb, cl.a * uCloudCover * high);
+#endif
+    }
+#endif
   }
 #endif
   frag = vec4(c, 1.0);
@@ -357,8 +378,8 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
  public:
   bool init() {
     meshProg_ = variant(0).id;
-    skyProg_ = program(kSkyVs, (std::string("#version 330 core\n") + kSkyFs).c_str(), "sky");
-    skyTexProg_ = program(kSkyVs, (std::string("#version 330 core\n#define TEXTURED 1\n") + kSkyFs).c_str(), "sky");
+    skyProg_ = skyVariant(0);
+    skyTexProg_ = skyVariant(kSkyTextured);
     fxProg_ = program(kFxVs, kFxFs, "effects");
     uiProg_ = program(k2dVs, k2dFs, "ui");
     stretchProg_ = program(kStretchVs, kStretchFs, "stretch");
@@ -397,7 +418,9 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     for (auto& [k, t] : textures_) glDeleteTextures(1, &t.id);
     for (auto& v : variants_)
       if (v.id) glDeleteProgram(v.id);
-    for (GLuint p : {skyProg_, skyTexProg_, fxProg_, uiProg_, stretchProg_})
+    for (GLuint p : skyVariants_)
+      if (p) glDeleteProgram(p);
+    for (GLuint p : {fxProg_, uiProg_, stretchProg_})
       if (p) glDeleteProgram(p);
     GLuint vaos[] = {emptyVao_, fxVao_, uiVao_};
     glDeleteVertexArrays(3, vaos);
@@ -512,8 +535,9 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     glScissor(x, y, w, h);
     glEnable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
-    const bool sky = cam.clear == CameraClear::Sky && rs.sky;
-    if (cam.clear == CameraClear::SolidColor || (cam.clear == CameraClear::Sky && !rs.sky)) {
+    const SkyMaterial* skyShown = rs.placeSky ? rs.placeSky.get() : rs.sky.get();
+    const bool sky = cam.clear == CameraClear::Sky && skyShown;
+    if (cam.clear == CameraClear::SolidColor || (cam.clear == CameraClear::Sky && !skyShown)) {
       glClearColor(cam.background.r, cam.background.g, cam.background.b, 1);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     } else if (cam.clear != CameraClear::Nothing) {
@@ -537,7 +561,7 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     drawBatched(list.opaque, true);
     // The sky after the opaque surfaces: at the far plane, it shades only the pixels nothing covers.
     if (sky) {
-      drawSky(*rs.sky, viewProj, eye);
+      drawSky(*skyShown, viewProj, eye);
       current_ = nullptr;
     }
     // Transparent surfaces: back to front, blended, reading depth without writing it.
@@ -558,8 +582,28 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
-    const GLuint prog = s.texture ? skyTexProg_ : skyProg_;
+    const bool clouds = !s.texture && s.cloudCover > 0, stars = !s.texture && s.stars > 0;
+    GLuint prog = s.texture ? skyTexProg_ : skyVariant((clouds ? kSkyClouds : 0u) | (stars ? kSkyStars : 0u));
+    if (!prog) prog = skyProg_;
     glUseProgram(prog);
+    if (clouds) {
+      glActiveTexture(GL_TEXTURE1);
+      glBindTexture(GL_TEXTURE_2D, textureId(textures::clouds()));
+      glUniform1i(glGetUniformLocation(prog, "uClouds"), 1);
+      glUniform3fv(glGetUniformLocation(prog, "uCloudColor"), 1, glm::value_ptr(rgb(s.cloudColor)));
+      glUniform1f(glGetUniformLocation(prog, "uCloudCover"), std::clamp(s.cloudCover, 0.0f, 1.0f));
+      // The layer drifts slowly with the wind (real time: it moves during pauses too, as clouds do).
+      const float drift = static_cast<float>(std::fmod(Time::realTime() * 0.004, 1.0));
+      glUniform2f(glGetUniformLocation(prog, "uCloudDrift"), drift, drift * 0.3f);
+    }
+    if (stars) {
+      glActiveTexture(GL_TEXTURE2);
+      glBindTexture(GL_TEXTURE_2D, textureId(textures::stars()));
+      glUniform1i(glGetUniformLocation(prog, "uStars"), 2);
+      const vec3 starColor = vec3(1.0f, 0.97f, 0.9f) * s.stars;
+      glUniform3fv(glGetUniformLocation(prog, "uStarColor"), 1, glm::value_ptr(starColor));
+    }
+    glActiveTexture(GL_TEXTURE0);
     const glm::mat4 inv = glm::inverse(viewProj);
     glUniformMatrix4fv(glGetUniformLocation(prog, "uInvViewProj"), 1, GL_FALSE, glm::value_ptr(inv));
     glUniform3fv(glGetUniformLocation(prog, "uEye"), 1, glm::value_ptr(eye));
@@ -592,6 +636,19 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     fog_ = rs.fog;
     passFlags_ = (fog_.enabled ? kFog : 0u) | (lights_.size() > 1 ? kMoreLights : 0u);
     current_ = nullptr;
+  }
+
+  enum : unsigned { kSkyTextured = 1, kSkyClouds = 2, kSkyStars = 4 };
+  GLuint skyVariant(unsigned flags) {
+    GLuint& p = skyVariants_[flags & 7u];
+    if (p || skyFailed_[flags & 7u]) return p;
+    std::string src = "#version 330 core\n";
+    if (flags & kSkyTextured) src += "#define TEXTURED 1\n";
+    if (flags & kSkyClouds) src += "#define CLOUDS 1\n";
+    if (flags & kSkyStars) src += "#define STARS 1\n";
+    p = program(kSkyVs, (src + kSkyFs).c_str(), "sky");
+    skyFailed_[flags & 7u] = p == 0;
+    return p;
   }
 
   MeshProgram& variant(unsigned flags) {
@@ -976,6 +1033,8 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
 
   GLuint meshProg_ = 0;  // the plainest variant, built first to check that shaders compile
   GLuint skyProg_ = 0, skyTexProg_ = 0, fxProg_ = 0, uiProg_ = 0;
+  std::array<GLuint, 8> skyVariants_{};
+  std::array<bool, 8> skyFailed_{};
   std::array<MeshProgram, 128> variants_;
   MeshProgram* current_ = nullptr;
   std::uint64_t passStamp_ = 0;
