@@ -10,12 +10,14 @@
 #include "app/QuitSignals.h"
 #include "app/Script.h"
 #include "app/WindowSession.h"
+#include "sdk/adsim/AdSim.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/OpenAlBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/render/RenderSystem.h"
+#include "game/scenes/GamePlayFeel.h"
 
 namespace app {
 namespace {
@@ -61,6 +63,10 @@ int runWindowed(const HostOptions& o) {
     if (auto audio = engine::makeOpenAlBackend()) engine.system<engine::AudioSystem>().setBackend(std::move(audio));
     // In a window a link goes to the desktop's browser; headless runs only record it.
     engine::Application::setLinkOpener([](const std::string& url) { engine::Application::spawnDesktopOpener(url); });
+    // A player closes a full-screen ad, as on a phone; headless runs let it close by itself.
+    sdk::adsim::setDefaultCloseAfter(-1);
+    // A player in a window sees the bullet camera unless they turned it off; headless runs do not.
+    AimingSettings::bulletCameraByDefault = true;
     std::optional<ScriptRunner> script;
     if (!o.script.empty()) {
       script = ScriptRunner::fromFile(o.script, error);

@@ -172,6 +172,11 @@ bool WindowSession::pumpEvents(engine::Engine& engine) {
   const float sx = ww > 0 ? static_cast<float>(w) / static_cast<float>(ww) : 1.0f;
   const float sy = wh > 0 ? static_cast<float>(h) / static_cast<float>(wh) : 1.0f;
   const auto pixel = [&](float x, float y) { return engine::vec2(x * sx, static_cast<float>(h) - y * sy); };
+  // A locked cursor (mouse look while aiming) gives relative motion and keeps the pointer in the window.
+  if (const bool lock = engine.system<engine::ScreenState>().cursorLocked; lock != relativeMouse_) {
+    relativeMouse_ = lock;
+    SDL_SetRelativeMouseMode(lock ? SDL_TRUE : SDL_FALSE);
+  }
   bool open = true;
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
@@ -191,12 +196,16 @@ bool WindowSession::pumpEvents(engine::Engine& engine) {
         break;
       case SDL_MOUSEMOTION:
         if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-        in.mouseMove(pixel(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+        if (relativeMouse_)
+          in.mouseMoveBy({static_cast<float>(e.motion.xrel) * sx, -static_cast<float>(e.motion.yrel) * sy});
+        else
+          in.mouseMove(pixel(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
         if (e.button.which == SDL_TOUCH_MOUSEID) break;
-        in.mouseMove(pixel(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+        // With relative motion the pointer's place is ours: a button event does not move it.
+        if (!relativeMouse_) in.mouseMove(pixel(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
         if (auto b = mapButton(e.button.button)) {
           if (e.type == SDL_MOUSEBUTTONDOWN)
             in.mouseButtonDown(*b);

@@ -45,6 +45,7 @@ class WindowSession {
   std::unique_ptr<Sdl> sdl_;
   std::string glDescription_;
   bool fullscreen_ = false;
+  bool relativeMouse_ = false;
   bool offscreen_ = false;
 };
 

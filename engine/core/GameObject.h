@@ -151,4 +151,9 @@ T* GameObject::getComponentInParent() const {
   return nullptr;
 }
 
+/// Shows or hides the object behind a handle; an empty handle (a missing scene reference) does nothing.
+inline void setActive(const Ref<GameObject>& object, bool active) {
+  if (GameObject* go = object.get()) go->setActive(active);
+}
+
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/core/Math.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -39,5 +40,27 @@ float wrapDegrees(float d) {
 }
 
 float lerpClamped(float a, float b, float t) { return a + (b - a) * clamp01(t); }
+
+quat lookRotation(vec3 forward, vec3 up) {
+  if (glm::length(forward) < 1e-6f) return quat(1, 0, 0, 0);
+  const vec3 f = glm::normalize(forward);
+  vec3 r = glm::cross(up, f);
+  if (glm::length(r) < 1e-6f) r = glm::cross(vec3(0, 0, 1), f);  // looking along up
+  if (glm::length(r) < 1e-6f) r = vec3(1, 0, 0);
+  r = glm::normalize(r);
+  return glm::normalize(glm::quat_cast(glm::mat3(r, glm::cross(f, r), f)));
+}
+
+quat slerpClamped(quat a, quat b, float t) {
+  if (glm::dot(a, b) < 0) b = -b;
+  return glm::normalize(glm::slerp(a, b, clamp01(t)));
+}
+
+quat rotateTowards(quat from, quat to, float maxDegrees) {
+  if (glm::dot(from, to) < 0) to = -to;
+  const float angle = glm::degrees(2.0f * std::acos(std::min(1.0f, std::abs(glm::dot(from, to)))));
+  if (angle <= maxDegrees || angle < 1e-4f) return glm::normalize(to);
+  return slerpClamped(from, to, maxDegrees / angle);
+}
 
 }  // namespace engine

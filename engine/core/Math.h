@@ -44,5 +44,12 @@ float wrapDegrees(float degrees);
 float lerpClamped(float a, float b, float t);
 /// Clamps to 0..1.
 inline float clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
+/// The rotation whose forward (+Z) axis points along `forward` with its up axis towards `up`;
+/// no rotation for a zero `forward`.
+quat lookRotation(vec3 forward, vec3 up = vec3(0, 1, 0));
+/// Turns `from` towards `to` by at most `maxDegrees` (reaching `to` when it is nearer).
+quat rotateTowards(quat from, quat to, float maxDegrees);
+/// Spherical interpolation with t clamped to 0..1, along the shorter way.
+quat slerpClamped(quat a, quat b, float t);
 
 }  // namespace engine

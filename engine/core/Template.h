@@ -35,6 +35,9 @@ class Template {
   }
   vec3 position() const { return position_; }
   quat rotation() const { return rotation_; }
+  /// The tag of the copies' root (empty: untagged), readable without making a copy.
+  const std::string& tag() const { return tag_; }
+  void setTag(std::string tag) { tag_ = std::move(tag); }
 
   /// A copy at the template's own pose, at the scene root.
   GameObject* instantiate() const;
@@ -51,6 +54,7 @@ class Template {
   std::string name_;
   Builder build_;
   bool active_ = true;
+  std::string tag_;
   vec3 position_{0};
   quat rotation_{1, 0, 0, 0};
   vec3 scale_{1};

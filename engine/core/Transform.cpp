@@ -129,13 +129,7 @@ void Transform::rotateAround(vec3 point, vec3 axis, float degrees) {
 void Transform::lookAt(vec3 target, vec3 worldUp) {
   const vec3 dir = target - position();
   if (glm::length(dir) < 1e-6f) return;
-  const vec3 f = glm::normalize(dir);
-  vec3 r = glm::cross(worldUp, f);
-  if (glm::length(r) < 1e-6f) r = glm::cross(vec3(0, 0, 1), f);  // looking along worldUp
-  if (glm::length(r) < 1e-6f) r = vec3(1, 0, 0);
-  r = glm::normalize(r);
-  const vec3 u = glm::cross(f, r);
-  setRotation(glm::quat_cast(glm::mat3(r, u, f)));
+  setRotation(lookRotation(dir, worldUp));
 }
 
 vec3 Transform::transformPoint(vec3 p) const { return vec3(localToWorld() * vec4(p, 1.0f)); }

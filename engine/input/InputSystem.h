@@ -33,6 +33,8 @@ class InputSystem : public System {
 
   int order() const override { return -100; }  // first in the input phase: the UI reads its result
   void input() override;
+  /// Whatever was held while the app was covered is let go, as after a lost focus.
+  void uncovered() override { releaseAll(); }
 
   // [SECTION] Feed: hosts and tests call these between frames; positions in pixels, origin bottom-left
   /// A finger touches the screen.
@@ -47,6 +49,8 @@ class InputSystem : public System {
   void keyUp(Key key);
   /// The pointer's new position (the per-frame motion is the sum of the moves).
   void mouseMove(vec2 pixel);
+  /// Relative motion (a locked cursor): the pointer moves by this many pixels from where it was.
+  void mouseMoveBy(vec2 delta) { mouseMove(fedMousePosition_ + delta); }
   void mouseButtonDown(MouseButton button);
   void mouseButtonUp(MouseButton button);
   /// Wheel notches: y > 0 away from the user, x > 0 to the right.

@@ -12,6 +12,7 @@ class ScreenState : public System {
   int width = 1280;
   int height = 720;
   float dpi = 96;
+  bool cursorLocked = false;
 };
 
 struct Screen {
@@ -24,6 +25,10 @@ struct Screen {
   /// Called by the host: the drawable size in pixels (values below 1 become 1).
   static void setSize(int width, int height);
   static void setDpi(float dpi);
+  /// The game asks for relative mouse motion: the pointer is hidden and held in the window,
+  /// and motion keeps arriving however far the mouse travels. The window host applies it.
+  static void setCursorLocked(bool locked) { state().cursorLocked = locked; }
+  static bool cursorLocked() { return state().cursorLocked; }
 
  private:
   static ScreenState& state() { return Engine::current().system<ScreenState>(); }

@@ -15,6 +15,9 @@ class Canvas : public Component {
   vec2 referenceResolution{0.0f, 0.0f};
   /// 0 scales with the screen width, 1 with its height, between: a blend (geometric).
   float matchWidthOrHeight = 0;
+  /// Drawn after the immediate-mode overlay instead of before it: a HUD that must stay
+  /// readable over full-screen overlay pictures (a scope mask) sets this.
+  bool aboveOverlay = false;
 
   /// Screen pixels per canvas unit.
   float scaleFactor() const;

@@ -56,7 +56,7 @@ std::optional<std::string> downloadAddress(std::string_view link) {
 
 std::optional<std::string> cacheFile(std::string_view package, std::string_view key) {
   if (!plainFileName(package)) {
-    engine::log("Promotion: package id \"" + std::string(package.substr(0, 64)) +
+    engine::logWarning("Promotion: package id \"" + std::string(package.substr(0, 64)) +
                 "\" is not a plain file name; nothing is cached for it");
     return std::nullopt;
   }
@@ -68,7 +68,7 @@ std::string storeLink(std::string_view package) { return "market://details?id=" 
 std::shared_ptr<engine::WebRequest> fetchImage(std::string_view address) {
   // Only the web: a document must not make the game read files of this machine.
   if (!startsWith(address, "http://") && !startsWith(address, "https://")) {
-    engine::log("Promotion: not a web address, not fetched: " + std::string(address.substr(0, 120)));
+    engine::logWarning("Promotion: not a web address, not fetched: " + std::string(address.substr(0, 120)));
     return nullptr;
   }
   return engine::WebClient::of().get(address, kMaxImageBytes);
@@ -82,7 +82,7 @@ bool cached(const std::string& path) {
 bool store(const std::string& path, const engine::WebRequest& download) {
   const auto& bytes = download.bytes();
   if (engine::Paths::writeFileAtomic(path, std::string(bytes.begin(), bytes.end()))) return true;
-  engine::log("Promotion: could not write " + path);
+  engine::logWarning("Promotion: could not write " + path);
   return false;
 }
 

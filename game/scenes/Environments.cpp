@@ -55,9 +55,10 @@ void makeSolid(GameObject& root) {
     if (neverSolid(go.name())) continue;
     const auto* r = go.getComponent<engine::MeshRenderer>();
     if (r && r->mesh && !(r->material && r->material->transparent) && !go.getComponent<engine::Collider>()) {
-      // Detailed props (crowns, rocks, fences) stop bullets with their box: the physics shape a
-      // rebuild makes from their triangles would cost more than the whole rest of the level.
-      if (r->mesh->triangleCount() > 200) {
+      // Small detailed props (crowns, rocks, barrels) stop bullets with their box: the physics
+      // shape a rebuild makes from their triangles would cost more than the rest of the level.
+      const vec3 size = r->mesh->bounds().size() * go.transform().lossyScale();
+      if (r->mesh->triangleCount() > 200 && std::max({size.x, size.y, size.z}) < 20) {
         auto* box = go.addComponent<engine::BoxCollider>();
         box->setSize(r->mesh->bounds().size());
         box->setCenter(r->mesh->bounds().center);
@@ -303,7 +304,7 @@ void road(GameObject& root) {
   atmosphere(Color{0.44f, 0.45f, 0.45f, 1}, true, Color{0.75f, 0.8f, 0.85f, 1}, 0.002f);
   sun(&root, vec3(45, -20, 0), Color{1, 0.96f, 0.9f, 1});
   props::terrain(&root, "Fields", 500, vec2(0, 50), vec2(90, 40), 20, Color{0.42f, 0.58f, 0.3f, 1},
-                 Color{0.38f, 0.5f, 0.28f, 1}, tex::grass(), 6, false);
+                 Color{0.38f, 0.5f, 0.28f, 1}, tex::grass(), 6);
   textureOf(sphere(&root, "Hill", 14, vec3(0, -4.1f, -2), Color{0.38f, 0.52f, 0.27f, 1}, vec3(1, 0.75f, 1)), tex::grass(), 2);
   textureOf(ground(&root, "Asphalt", 160, 52, vec3(0, 0.02f, 56), Color{0.34f, 0.34f, 0.36f, 1}), tex::asphalt(), 0.12f);
   roadMarkings(root);
@@ -368,12 +369,10 @@ std::vector<engine::TemplateRef> makeEnvironmentTemplates() {
     Build build;
     bool solid;
   };
-  // The hill road stays open for now: with its fields solid, the missed shots at its fast
-  // vehicles settle sooner and the play-through of level 39 runs out of bullets.
   const Place places[] = {
       {"Env_ShootingRange", range, true}, {"Env_Farmyard", farm, true},       {"Env_Canyon", canyon, true},
       {"Env_Rooftops", rooftops, true},   {"Env_Harbour", harbour, true},     {"Env_Forest", forest, true},
-      {"Env_HillRoad", road, false},      {"Env_Airfield", airfield, true},   {"Env_ArcheryField", archery, true},
+      {"Env_HillRoad", road, true},      {"Env_Airfield", airfield, true},   {"Env_ArcheryField", archery, true},
   };
   std::vector<engine::TemplateRef> out;
   for (const Place& place : places)

@@ -4,13 +4,12 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/physics/CapsuleCollider.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/platform/Settings.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Sky.h"
+#include "engine/ui/Canvas.h"
 #include "game/gameplay/GameDialogs_LS6.h"
 #include "game/gameplay/GameManager_LS6.h"
 #include "game/gameplay/LevelIntro.h"
@@ -19,15 +18,17 @@
 #include "game/gameplay/ShootingHooks.h"
 #include "game/gameplay/TimeController.h"
 #include "game/scenes/Environments.h"
+#include "game/scenes/MenuArt.h"
+#include "game/scenes/GamePlayFeel.h"
 #include "game/scenes/LevelData.h"
 #include "game/scenes/LevelEntrance.h"
 #include "game/scenes/LevelLayouts.h"
-#include "game/scenes/PlaceholderBystander.h"
+#include "game/scenes/BystanderBuilder.h"
 #include "game/menus/OnEnableDisable.h"
 #include "game/scenes/SceneWidgets.h"
 #include "game/shooting/AS_BulletHiter.h"
+#include "game/shooting/GirlAnimations.h"
 #include "game/shooting/Gun.h"
-#include "game/shooting/RifleModel.h"
 #include "game/shooting/SniperRig.h"
 #include "game/shooting/SniperTriggerOnTouch.h"
 
@@ -64,18 +65,30 @@ void setShown(GameObject* go, bool on) {
   if (go) go->setActive(on);
 }
 
-/// A full-screen panel: dim backdrop, a centred box with a title; returns the box to add buttons to.
-GameObject* panel(GameObject* canvas, const std::string& name, const std::string& title, GameObject*& root) {
+// Panel layout, from the box's top edge down: the title, then `extra` units of lines of
+// the panel's own (a reward, a reason, settings), then the button rows.
+constexpr float kTitleBand = 100;  // the title's centre sits 50 below the top
+constexpr float kRowPitch = 80;
+constexpr float kButtonHeight = 60;
+
+/// A full-screen panel: dim backdrop, a centred box with a title, room for `extra` units of
+/// lines below it and for `rows` buttons; returns the box to add them to.
+GameObject* panel(GameObject* canvas, const std::string& name, const std::string& title, GameObject*& root,
+                  int rows, float extra = 0) {
   root = widgets::group(canvas, name);
   widgets::fullImage(root, "Dim", kPanelDim);
-  engine::Image* boxImage = widgets::image(root, "Box", kCentre, vec2(560, 420), vec2(0), kPanelBox);
-  widgets::text(&boxImage->gameObject(), "Title", title, kTop, vec2(520, 80), vec2(0, -60), 44);
+  const float height = kTitleBand + extra + rows * kRowPitch + 24;
+  engine::Image* boxImage = widgets::image(root, "Box", kCentre, vec2(560, height), vec2(0), kPanelBox);
+  widgets::text(&boxImage->gameObject(), "Title", title, kTop, vec2(520, 64), vec2(0, -18), 44);
   return &boxImage->gameObject();
 }
 
+/// A button on row `row` (0 first) of a panel made with `extra` units of lines.
 engine::Button* panelButton(GameObject* box, const std::string& name, const std::string& label, int row,
-                            std::function<void()> f = {}) {
-  return widgets::button(box, name, label, kCentre, vec2(300, 64), vec2(0, 40.0f - row * 84.0f), std::move(f));
+                            float extra = 0, std::function<void()> f = {}) {
+  return widgets::button(box, name, label, kTop, vec2(300, kButtonHeight),
+                         vec2(0, -(kTitleBand + extra + row * kRowPitch + (kRowPitch - kButtonHeight) / 2)),
+                         std::move(f));
 }
 
 }  // namespace
@@ -117,6 +130,8 @@ void buildGamePlayScene(engine::Scene&) {
   // [SECTION] Player rig: the sniper rig is placed per level; "Player" under it carries the view.
   // Its on-screen controls go first under the canvas, so every panel lies above them.
   GameObject* canvas = widgets::canvas("Canvas");
+  // The HUD and the panels stay readable over the scope's full-screen mask.
+  canvas->getComponent<engine::Canvas>()->aboveOverlay = true;
   SniperRigOptions rigOptions;
   rigOptions.canvas = canvas;
   SniperRig parts;
@@ -129,32 +144,13 @@ void buildGamePlayScene(engine::Scene&) {
   if (engine::Transform* receiver = gun->transform().find("Model/Receiver"))
     if (auto* r = receiver->gameObject().getComponent<engine::MeshRenderer>()) dialogs->Gun22 = r->material;
   if (!dialogs->Gun22) dialogs->Gun22 = engine::Material::makeLit(Color{0.22f, 0.22f, 0.24f, 1}, "Gun22");
-  dialogs->Gun1 = rifleFinish(1);
-  dialogs->Gun2 = rifleFinish(2);
-  dialogs->Gun3 = rifleFinish(3);
+  // The three finishes of the weapon screen.
+  dialogs->Gun1 = menuart::gunFinishes()[0];
+  dialogs->Gun2 = menuart::gunFinishes()[1];
+  dialogs->Gun3 = menuart::gunFinishes()[2];
 
   // [SECTION] Bystander
-  GameObject* girl = GameObject::create("Girl");
-  girl->setTag("Girl");
-  GameObject* figure = GameObject::create("Figure", &girl->transform());
-  figure->transform().setLocalPosition(vec3(0, 0.85f, 0));
-  figure->addComponent<engine::MeshRenderer>(engine::Mesh::capsule(0.25f, 1.7f),
-                                             engine::Material::makeLit(Color{0.85f, 0.3f, 0.45f, 1}, "Dress"));
-  GameObject* head = GameObject::create("Head", &girl->transform());
-  head->transform().setLocalPosition(vec3(0, 1.78f, 0));
-  head->addComponent<engine::MeshRenderer>(engine::Mesh::sphere(0.14f),
-                                           engine::Material::makeLit(Color{0.93f, 0.78f, 0.65f, 1}, "Skin"));
-  GameObject::create("GirlData", &girl->transform())->addComponent<engine::AudioSource>();
-  // A bullet kills her only when her collider moves with a body; kinematic, she walks by her transform.
-  auto* girlShape = girl->addComponent<engine::CapsuleCollider>();
-  girlShape->setCenter(vec3(0, 0.95f, 0));
-  girlShape->setRadius(0.28f);
-  girlShape->setHeight(1.95f);
-  auto* girlBody = girl->addComponent<engine::Rigidbody>();
-  girlBody->setKinematic(true);
-  girlBody->setUseGravity(false);
-  auto* bystander = girl->addComponent<PlaceholderBystander>();
-  bystander->deathCry = engine::AudioClip::tone(520, 0.5f, 0.35f, "girl_cry");
+  GirlAnimations* bystander = buildBystander();
 
   // [SECTION] Hooks into the weapon side
   ShootingHooks::clear();
@@ -163,11 +159,13 @@ void buildGamePlayScene(engine::Scene&) {
   };
   ShootingHooks::setDrawGui = [](bool on) { Gun::drawGui = on; };
   ShootingHooks::openImpactGate = [] { AS_BulletHiter::chek = true; };
-  Gun::drawGui = true;
+  // Gun::drawGui is the run's, not the scene's: after Restart or Next the crosshair stays off
+  // (the dialog cleared it) until Play shows the gameplay UI again.
+  buildShootingSounds(canvas, parts.player);
 
   // [SECTION] Level content
   levels->Player = rig;
-  levels->GirlObject = girl;
+  levels->GirlObject = &bystander->gameObject();
   levels->Environments = makeEnvironmentTemplates();
   GameObject* placements = GameObject::create("PlayerPositions");
   for (std::size_t i = 0; i < data.placements.size(); ++i) {
@@ -194,44 +192,35 @@ void buildGamePlayScene(engine::Scene&) {
   engine::Sky::setMaterial(levels->skybox.front());
 
   // [SECTION] HUD
-  GameObject* wind = GameObject::create("WindAudio", &canvas->transform());
-  auto* windSource = wind->addComponent<engine::AudioSource>();
-  ShootingHooks::playWindSound = [source = Ref<engine::AudioSource>(windSource)] {
-    if (engine::AudioSource* s = source.get()) {
-      s->clip = engine::AudioClip::wind(4, "wind");
-      s->loop = true;
-      s->volume = 0.35f;
-      s->play();
-    }
-  };
-
+  // Laid out from the screen's edges so that nothing overlaps from 4:3 to 21:9: pause and
+  // targets at the top left, the objective in the middle, time and coins at the top right.
   GameObject* hud = widgets::group(canvas, "RccCanvas");
-  engine::Image* objectiveBox = widgets::image(hud, "ObjectivePanel", kTop, vec2(460, 56), vec2(0, -40), kHudBox);
-  levels->textStatment = widgets::text(&objectiveBox->gameObject(), "ObjectiveText", "", kCentre, vec2(440, 50),
-                                       vec2(0), 30);
-  engine::Image* targetBox = widgets::image(hud, "TargetPanel", kTopLeft, vec2(200, 56), vec2(230, -40), kHudBox);
-  widgets::text(&targetBox->gameObject(), "TargetLabel", "Targets", kCentre, vec2(120, 50), vec2(-30, 0), 24);
+  engine::Image* objectiveBox = widgets::image(hud, "ObjectivePanel", kTop, vec2(380, 56), vec2(0, -20), kHudBox);
+  levels->textStatment = widgets::text(&objectiveBox->gameObject(), "ObjectiveText", "", kCentre, vec2(370, 50),
+                                       vec2(0), 28);
+  engine::Image* targetBox = widgets::image(hud, "TargetPanel", kTopLeft, vec2(190, 56), vec2(112, -20), kHudBox);
+  widgets::text(&targetBox->gameObject(), "TargetLabel", "Targets", kCentre, vec2(120, 50), vec2(-28, 0), 24);
   levels->texttarget = widgets::text(&targetBox->gameObject(), "TargetCount", "0", kCentre, vec2(60, 50),
-                                     vec2(62, 0), 30, engine::TextAnchor::MiddleCenter, Color{1, 0.85f, 0.3f, 1});
-  engine::Image* timeBox = widgets::image(hud, "TimePanel", kTopRight, vec2(160, 56), vec2(-100, -40), kHudBox);
+                                     vec2(60, 0), 30, engine::TextAnchor::MiddleCenter, Color{1, 0.85f, 0.3f, 1});
+  engine::Image* timeBox = widgets::image(hud, "TimePanel", kTopRight, vec2(160, 56), vec2(-20, -20), kHudBox);
   timer->timecounterText = widgets::text(&timeBox->gameObject(), "TimeCounter", "00:00", kCentre, vec2(150, 50),
                                          vec2(0), 32);
-  engine::Image* coinBox = widgets::image(hud, "CoinPanel", kTopRight, vec2(160, 44), vec2(-100, -104), kHudBox);
+  engine::Image* coinBox = widgets::image(hud, "CoinPanel", kTopRight, vec2(160, 44), vec2(-20, -84), kHudBox);
   dialogs->Coins = widgets::text(&coinBox->gameObject(), "Coins", "0", kCentre, vec2(150, 40), vec2(0), 26,
                                  engine::TextAnchor::MiddleCenter, Color{1, 0.82f, 0.2f, 1});
-  engine::Image* archery = widgets::image(hud, "ArcheryCounter", kTopLeft, vec2(200, 44), vec2(230, -104), kHudBox);
+  engine::Image* archery = widgets::image(hud, "ArcheryCounter", kTopLeft, vec2(190, 44), vec2(112, -84), kHudBox);
   dialogs->archerTargetCountObj = &archery->gameObject();
-  widgets::text(&archery->gameObject(), "HitsLabel", "Hits", kCentre, vec2(70, 40), vec2(-60, 0), 22);
+  widgets::text(&archery->gameObject(), "HitsLabel", "Hits", kCentre, vec2(70, 40), vec2(-55, 0), 22);
   dialogs->archerTargetCountText = widgets::text(&archery->gameObject(), "HitCount", "0", kCentre, vec2(50, 40),
                                                  vec2(5, 0), 26);
-  widgets::text(&archery->gameObject(), "HitSlash", "/", kCentre, vec2(20, 40), vec2(38, 0), 26);
+  widgets::text(&archery->gameObject(), "HitSlash", "/", kCentre, vec2(20, 40), vec2(36, 0), 26);
   dialogs->archerTargetTotalText = widgets::text(&archery->gameObject(), "HitTotal", "0", kCentre, vec2(50, 40),
-                                                 vec2(70, 0), 26);
+                                                 vec2(66, 0), 26);
   dialogs->archerTargetHitScore = widgets::text(hud, "ArcheryHitScore", "", kCentre, vec2(200, 90), vec2(0, 120),
                                                 64, engine::TextAnchor::MiddleCenter, Color{1, 0.9f, 0.2f, 1});
   setShown(&dialogs->archerTargetHitScore->gameObject(), false);
-  engine::Image* hint = widgets::image(hud, "HintPanel", kCentre, vec2(640, 60), vec2(0, -220), kHudBox);
-  objectives->lastcheckpointtext = widgets::text(&hint->gameObject(), "HintText", "", kCentre, vec2(620, 56),
+  engine::Image* hint = widgets::image(hud, "HintPanel", kCentre, vec2(600, 56), vec2(0, -200), kHudBox);
+  objectives->lastcheckpointtext = widgets::text(&hint->gameObject(), "HintText", "", kCentre, vec2(580, 52),
                                                  vec2(0), 26);
   setShown(&hint->gameObject(), false);
   dialogs->RccCanvas = hud;
@@ -240,12 +229,12 @@ void buildGamePlayScene(engine::Scene&) {
   dialogs->mobileControls = parts.controls;
   dialogs->GameControls = parts.controls;
 
-  engine::Button* pause = widgets::button(canvas, "PauseBtn", "II", kTopLeft, vec2(80, 56), vec2(60, -40));
+  engine::Button* pause = widgets::button(canvas, "PauseBtn", "II", kTopLeft, vec2(80, 56), vec2(20, -20));
   pause->onClick.add(Ref<engine::Component>(controller), "OnTapPause");
   dialogs->PauseBtn = &pause->gameObject();
   setShown(&pause->gameObject(), false);
 
-  engine::Image* attempt = widgets::image(canvas, "AttemptImage", kTop, vec2(360, 50), vec2(0, -110), kHudBox);
+  engine::Image* attempt = widgets::image(canvas, "AttemptImage", kTop, vec2(300, 48), vec2(0, -84), kHudBox);
   widgets::text(&attempt->gameObject(), "AttemptText",
                 currentLevel >= 1 && currentLevel <= 50 ? "Level " + std::to_string(currentLevel) : "Level", kCentre,
                 vec2(340, 46), vec2(0), 28);
@@ -255,15 +244,10 @@ void buildGamePlayScene(engine::Scene&) {
   widgets::text(intro, "IntroText", "Get ready!", kCentre, vec2(600, 100), vec2(0, 140), 56);
   setShown(intro, false);
 
-  GameObject* timeUp = widgets::group(canvas, "TimeUpPanel");
-  timer->TimeUptext = widgets::text(timeUp, "TimeUpText", "", kCentre, vec2(900, 120), vec2(0, 150), 54,
-                                    engine::TextAnchor::MiddleCenter, Color{1, 0.35f, 0.3f, 1});
-  setShown(timeUp, false);
-
   // [SECTION] The Play control: it hides its own panel when pressed.
   GameObject* playPanel = widgets::group(canvas, "PlayPanel");
   widgets::fullImage(playPanel, "Dim", Color{0, 0, 0, 0.35f});
-  widgets::text(playPanel, "PlayHint", "Hold to aim, release to fire", kCentre, vec2(700, 60), vec2(0, -130), 28);
+  widgets::text(playPanel, "PlayHint", "Hold to aim, release to fire", kCentre, vec2(700, 50), vec2(0, -105), 28);
   engine::Button* play = widgets::button(playPanel, "PlayButton", "PLAY", kCentre, vec2(260, 90), vec2(0, 0));
   play->onClick.add(Ref<engine::Component>(controller), "StartGame");
   play->onClick.add(Ref<engine::Component>(controller), "HideAttempts");
@@ -272,42 +256,60 @@ void buildGamePlayScene(engine::Scene&) {
   setShown(playPanel, false);
 
   // [SECTION] Panels
+  // The pause panel carries the player's settings between its title and its buttons.
+  constexpr float kPauseSettings = 176;
   GameObject* pausedRoot = nullptr;
-  GameObject* pausedBox = panel(canvas, "PausedPanel", "Paused", pausedRoot);
-  panelButton(pausedBox, "ResumeBtn", "Resume", 0)->onClick.add(Ref<engine::Component>(controller), "OnTapResume");
+  GameObject* pausedBox = panel(canvas, "PausedPanel", "Paused", pausedRoot, 3, kPauseSettings);
+  panelButton(pausedBox, "ResumeBtn", "Resume", 0, kPauseSettings)
+      ->onClick.add(Ref<engine::Component>(controller), "OnTapResume");
   // The dialogs hide the controls with the pause panel but never show them again: resuming does.
   pausedBox->transform().find("ResumeBtn")->gameObject().getComponent<engine::Button>()->onClick.add(
       [p = Ref<GameObject>(pausedRoot), c = Ref<GameObject>(parts.controls)] {
         setShown(p.get(), false);
         setShown(c.get(), true);
       });
-  panelButton(pausedBox, "RestartBtn", "Restart", 1)->onClick.add(Ref<engine::Component>(controller), "OnTapRestart");
-  panelButton(pausedBox, "MainMenuBtn", "Main menu", 2)->onClick.add(Ref<engine::Component>(controller), "OnTapMain");
+  panelButton(pausedBox, "RestartBtn", "Restart", 1, kPauseSettings)
+      ->onClick.add(Ref<engine::Component>(controller), "OnTapRestart");
+  panelButton(pausedBox, "MainMenuBtn", "Main menu", 2, kPauseSettings)
+      ->onClick.add(Ref<engine::Component>(controller), "OnTapMain");
   dialogs->pausedPanel = pausedRoot;
 
+  // One line under the title: the reward on success, the reason on failure.
+  constexpr float kResultLine = 56;
   GameObject* successRoot = nullptr;
-  GameObject* successBox = panel(canvas, "SuccessPanel", "Level complete!", successRoot);
-  widgets::text(successBox, "Reward", "+200 coins", kCentre, vec2(400, 50), vec2(0, 110), 30,
+  GameObject* successBox = panel(canvas, "SuccessPanel", "Level complete!", successRoot, 3, kResultLine);
+  widgets::text(successBox, "Reward", "+200 coins", kTop, vec2(400, 44), vec2(0, -(kTitleBand - 12)), 30,
                 engine::TextAnchor::MiddleCenter, Color{1, 0.82f, 0.2f, 1});
-  engine::Button* next = panelButton(successBox, "NextBtn", "Next", 0);
+  engine::Button* next = panelButton(successBox, "NextBtn", "Next", 0, kResultLine);
   next->onClick.add(Ref<engine::Component>(controller), "OnTapNext");
   controller->ContinueBtn = &next->gameObject();
-  panelButton(successBox, "RestartBtn", "Restart", 1)->onClick.add(Ref<engine::Component>(controller), "OnTapRestart");
-  panelButton(successBox, "MainMenuBtn", "Main menu", 2)->onClick.add(Ref<engine::Component>(controller), "OnTapMain");
+  panelButton(successBox, "RestartBtn", "Restart", 1, kResultLine)
+      ->onClick.add(Ref<engine::Component>(controller), "OnTapRestart");
+  panelButton(successBox, "MainMenuBtn", "Main menu", 2, kResultLine)
+      ->onClick.add(Ref<engine::Component>(controller), "OnTapMain");
   dialogs->successPanel = successRoot;
 
   GameObject* failedRoot = nullptr;
-  GameObject* failedBox = panel(canvas, "FailedPanel", "Level failed", failedRoot);
-  panelButton(failedBox, "RestartBtn", "Try again", 0)->onClick.add(Ref<engine::Component>(controller), "OnTapRestart");
-  panelButton(failedBox, "MainMenuBtn", "Main menu", 1)->onClick.add(Ref<engine::Component>(controller), "OnTapMain");
+  GameObject* failedBox = panel(canvas, "FailedPanel", "Level failed", failedRoot, 2, kResultLine);
+  panelButton(failedBox, "RestartBtn", "Try again", 0, kResultLine)
+      ->onClick.add(Ref<engine::Component>(controller), "OnTapRestart");
+  panelButton(failedBox, "MainMenuBtn", "Main menu", 1, kResultLine)
+      ->onClick.add(Ref<engine::Component>(controller), "OnTapMain");
   dialogs->failedPanel = failedRoot;
 
   GameObject* commercialRoot = nullptr;
-  GameObject* commercialBox = panel(canvas, "CommercialPanel", "Commercial break", commercialRoot);
-  panelButton(commercialBox, "CloseBtn", "Close", 1)->onClick.add(Ref<engine::Component>(controller), "closeCAdds");
+  GameObject* commercialBox = panel(canvas, "CommercialPanel", "Commercial break", commercialRoot, 1);
+  panelButton(commercialBox, "CloseBtn", "Close", 0)->onClick.add(Ref<engine::Component>(controller), "closeCAdds");
   dialogs->commercialpanel = commercialRoot;
   controller->CAdd = commercialRoot;
   controller->obj1 = rig;
+
+  GameObject* timeUp = widgets::group(canvas, "TimeUpPanel");
+  // The time-up line: under the HUD's top row, above the failure dialog that follows it and
+  // drawn after it, so the dialog's backdrop does not dim it.
+  timer->TimeUptext = widgets::text(timeUp, "TimeUpText", "", kTop, vec2(700, 56), vec2(0, -84), 50,
+                                    engine::TextAnchor::MiddleCenter, Color{1, 0.35f, 0.3f, 1});
+  setShown(timeUp, false);
 
   // Panels over the view take touch shooting away while they are up, and give it back a
   // moment after they close, so the press that closes one does not also fire.
@@ -327,4 +329,19 @@ void buildGamePlayScene(engine::Scene&) {
   introComponent->Cam = camera;
   introComponent->ToEnable.push_back(intro);
   introComponent->delay = data.introDelay;
+
+  // [SECTION] Aiming feel: desktop controls, hold feedback, zoom bar, bullet camera, help, settings
+  AimingFeelScene feel;
+  feel.canvas = canvas;
+  feel.rig = &parts;
+  feel.controller = controller;
+  feel.objectives = objectives;
+  feel.playPanel = playPanel;
+  feel.pausedRoot = pausedRoot;
+  feel.pausedBox = pausedBox;
+  feel.pausedSettingsTop = kTitleBand + 10;
+  feel.failedRoot = failedRoot;
+  feel.failedBox = failedBox;
+  feel.failedReasonTop = kTitleBand - 12;
+  addAimingFeel(feel);
 }

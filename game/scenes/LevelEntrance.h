@@ -3,9 +3,11 @@
 // selection screen's level press for that level, then the weapon screen's Play. And the
 // check the gameplay scene makes of the values such a press leaves behind.
 
-/// Presses global level `level` (1..50) as its button on the selection screen would (the
-/// number, the mode and the position in it from the level data, the level index), then
-/// loads "GamePlay_LS6" at once. False, and nothing stored, for a level no mode holds.
+/// Enters global level `level` (1..50) through the selection screen: loads "Mission_LS6" and
+/// runs one frame of no time (its start), chooses the level's mode and presses its button
+/// (pressLevelButton, with the mode and position from the level data), then loads
+/// "GamePlay_LS6" at once. Call it between frames. False, and nothing stored, for a level
+/// no mode holds.
 bool enterLevelAsPressed(int level);
 
 /// Logs one warning when the values the gameplay scene is built from disagree with each

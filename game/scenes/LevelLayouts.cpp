@@ -1,17 +1,18 @@
 #include "game/scenes/LevelLayouts.h"
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/physics/Rigidbody.h"
-#include "engine/render/Mesh.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/gameplay/ObjectiveHandler.h"
-#include "game/scenes/PlaceholderArchery.h"
-#include "game/scenes/PlaceholderBystander.h"
+#include "game/scenes/BystanderBuilder.h"
+#include "game/scenes/PlaceholderAircraft.h"
 #include "game/scenes/PlaceholderMover.h"
-#include "game/scenes/PlaceholderTarget.h"
 #include "game/scenes/SceneWidgets.h"
+#include "game/scenes/TargetBuilders.h"
+#include "game/shooting/GirlAnimations.h"
 #include "game/shooting/Hit_Normal.h"
 
 namespace {
@@ -19,15 +20,6 @@ namespace {
 using engine::Color;
 using engine::GameObject;
 using engine::vec3;
-
-constexpr float kBottleHeight = 0.34f;
-constexpr float kBottleRadius = 0.05f;
-
-Color glassColor(const std::string& glass) {
-  if (glass == "brown") return {0.45f, 0.24f, 0.08f, 0.7f};
-  if (glass == "clear") return {0.85f, 0.92f, 0.95f, 0.45f};
-  return {0.16f, 0.55f, 0.22f, 0.65f};
-}
 
 void addMover(GameObject& go, const std::optional<MoveData>& move) {
   if (!move) return;
@@ -39,7 +31,7 @@ void addMover(GameObject& go, const std::optional<MoveData>& move) {
   m->radius = move->radius;
 }
 
-// Glass shards flying out of a broken target: spinning triangles in the glass's colour.
+// Debris flying out of a broken aircraft: spinning triangles in its colour.
 engine::ParticleSystem* shards(GameObject& target, vec3 at, Color color, int count, float speed) {
   GameObject* go = GameObject::create("Shards", &target.transform());
   go->transform().setLocalPosition(at);
@@ -60,52 +52,19 @@ engine::ParticleSystem* shards(GameObject& target, vec3 at, Color color, int cou
   return ps;
 }
 
-// What lets a bullet break a target: a collider on the target's own object, the bottle hit
-// handler (it calls the target's ApplyDamage), a source for the break sound and the shards.
-void makeBreakable(GameObject& go, PlaceholderTarget::Kind kind, vec3 colliderSize, vec3 colliderCentre,
-                   engine::ParticleSystem* burst) {
+// What lets a bullet break an aircraft: a collider on its own object, the hit handler (it
+// calls the aircraft's ApplyDamage), a source for the break sound and the debris.
+void makeBreakable(GameObject& go, vec3 colliderSize, vec3 colliderCentre, engine::ParticleSystem* burst) {
   auto* box = go.addComponent<engine::BoxCollider>();
   box->setSize(colliderSize);
   box->setCenter(colliderCentre);
   go.addComponent<Hit_Normal>();
   auto* source = go.addComponent<engine::AudioSource>();
   source->volume = 0.9f;
-  auto* target = go.addComponent<PlaceholderTarget>();
-  target->kind = kind;
+  auto* target = go.addComponent<PlaceholderAircraft>();
   target->breakParticles = burst;
-  target->breakSound = engine::AudioClip::glassBreak(static_cast<std::uint32_t>(go.name().size() * 7919u + 1),
-                                                     "glass_break");
-}
-
-GameObject* bottle(GameObject& root, const TargetData& t) {
-  GameObject* go = GameObject::create(t.name, &root.transform());
-  go->setTag("BreakableGlass");
-  go->transform().setLocalPosition(t.position);
-  const Color glass = glassColor(t.glass);
-  auto mat = engine::Material::makeGlass(glass, "Glass_" + t.glass);
-  mat->specular = 0.8f;
-  go->addComponent<engine::MeshRenderer>(engine::Mesh::bottle(kBottleHeight, kBottleRadius), mat);
-  makeBreakable(*go, PlaceholderTarget::Kind::Bottle, vec3(2 * kBottleRadius + 0.01f, kBottleHeight, 2 * kBottleRadius + 0.01f),
-                vec3(0, kBottleHeight * 0.5f, 0), shards(*go, vec3(0, kBottleHeight * 0.45f, 0), glass, 60, 3.5f));
-  return go;
-}
-
-GameObject* archeryFace(GameObject& root, const TargetData& t) {
-  GameObject* go = GameObject::create(t.name, &root.transform());
-  go->transform().setLocalPosition(t.position);
-  go->addComponent<engine::MeshRenderer>(engine::Mesh::ringTarget(2.8f, 0.15f),
-                                         engine::Material::makeLit(Color::white(), "ArcheryFace"));
-  GameObject* edge = GameObject::create("archeryTargetEdge", &go->transform());
-  edge->transform().setLocalPosition(vec3(0));
-  // The bullet scores a face only through a body; a kinematic one stays where it stands.
-  auto* box = go->addComponent<engine::BoxCollider>();
-  box->setSize(vec3(5.6f, 5.6f, 0.15f));
-  box->setCenter(vec3(0, 0, 0.075f));
-  auto* body = go->addComponent<engine::Rigidbody>();
-  body->setKinematic(true);
-  body->setUseGravity(false);
-  go->addComponent<PlaceholderArchery>();
-  return go;
+  static const engine::AudioClipRef crash = engine::AudioClip::noiseBurst(1.2f, 3, "aircraft_break");
+  target->breakSound = crash;
 }
 
 GameObject* aircraft(GameObject& root, const TargetData& t) {
@@ -117,7 +76,7 @@ GameObject* aircraft(GameObject& root, const TargetData& t) {
   widgets::box(go, "Wings", vec3(8, 0.15f, 1.6f), vec3(0, 0, 0.4f), Color{0.7f, 0.2f, 0.18f, 1});
   widgets::box(go, "Tail", vec3(2.6f, 0.12f, 0.9f), vec3(0, 0.2f, -2.6f), body);
   widgets::box(go, "Fin", vec3(0.12f, 1.2f, 0.9f), vec3(0, 0.7f, -2.6f), Color{0.7f, 0.2f, 0.18f, 1});
-  makeBreakable(*go, PlaceholderTarget::Kind::Aircraft, vec3(8, 1.2f, 6), vec3(0, 0.1f, 0),
+  makeBreakable(*go, vec3(8, 1.2f, 6), vec3(0, 0.1f, 0),
                 shards(*go, vec3(0), Color{0.6f, 0.6f, 0.62f, 1}, 90, 8));
   return go;
 }
@@ -163,7 +122,7 @@ void prop(GameObject& root, const PropData& p, int index) {
 
 engine::TemplateRef makeLayoutTemplate(const LevelEntry& level, const std::vector<ObjectiveData>* objectives,
                                        engine::Ref<ObjectiveHandler> handler,
-                                       engine::Ref<PlaceholderBystander> bystander) {
+                                       engine::Ref<GirlAnimations> bystander) {
   const LevelEntry data = level;
   const std::vector<ObjectiveData> links = objectives ? *objectives : std::vector<ObjectiveData>{};
   const int index = level.level - 1;
@@ -172,23 +131,25 @@ engine::TemplateRef makeLayoutTemplate(const LevelEntry& level, const std::vecto
     for (std::size_t i = 0; i < data.props.size(); ++i) prop(root, data.props[i], static_cast<int>(i) + 1);
     std::vector<std::pair<std::string, GameObject*>> made;
     for (const TargetData& t : data.targets) {
-      GameObject* go = t.kind == "archery" ? archeryFace(root, t) : t.kind == "aircraft" ? aircraft(root, t) : bottle(root, t);
-      addMover(*go, t.move);
+      GameObject* go = nullptr;
+      if (t.kind == "archery") {
+        go = buildArcheryTarget(root, t);
+      } else if (t.kind == "aircraft") {
+        go = aircraft(root, t);
+        addMover(*go, t.move);
+      } else {
+        if (t.kind != "bottle")
+          engine::logWarning("Level " + std::to_string(data.level) + ": target " + t.name + " has an unknown kind \"" +
+                             t.kind + "\"; it is made a bottle");
+        go = buildBottle(root, t);
+      }
+      if (!go->getComponentInChildren<engine::Collider>())
+        engine::logWarning("Level " + std::to_string(data.level) + ": target " + t.name +
+                           " has no collider; no bullet can reach it");
       made.emplace_back(t.name, go);
     }
     for (const CreatureData& c : data.creatures) creature(root, c);
-    if (data.bystander) {
-      GameObject* a = GameObject::create("path01", &root.transform());
-      a->setTag("path01");
-      a->transform().setLocalPosition(data.bystander->from);
-      GameObject* b = GameObject::create("path02", &root.transform());
-      b->setTag("path02");
-      b->transform().setLocalPosition(data.bystander->to);
-      if (PlaceholderBystander* g = bystander.get()) {
-        g->pathA = a;
-        g->pathB = b;
-      }
-    }
+    placeBystander(bystander.get(), root, data.bystander, data.level);
     // Point the level's objective entries at the objects this copy made, by name.
     ObjectiveHandler* h = handler.get();
     if (!h || index < 0 || index >= static_cast<int>(h->AllObjectives.size())) return;

@@ -1,6 +1,6 @@
 #pragma once
-// The target layout of each level as a template: its props, its targets (stand-in targets
-// until the real ones land), wandering creatures and the bystander's two path markers.
+// The target layout of each level as a template: its props, its targets (bottles, archery
+// faces, stand-in aircraft), wandering creatures and the bystander's two path markers.
 // Copying a layout also points the level's objective entries at the targets it made, as
 // a designer links objectives to scene objects.
 
@@ -11,10 +11,10 @@
 #include "game/scenes/LevelData.h"
 
 class ObjectiveHandler;
-class PlaceholderBystander;
+class GirlAnimations;
 
 /// The layout template of one level. `objectives` is that level's objective data (may be
 /// null); `handler` and `bystander` are the scene's, reached when a copy is made.
 engine::TemplateRef makeLayoutTemplate(const LevelEntry& level, const std::vector<ObjectiveData>* objectives,
                                        engine::Ref<ObjectiveHandler> handler,
-                                       engine::Ref<PlaceholderBystander> bystander);
+                                       engine::Ref<GirlAnimations> bystander);

@@ -8,6 +8,7 @@
 #include "engine/anim/Animation.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
+#include "engine/core/MadeAssets.h"
 #include "engine/core/Log.h"
 #include "engine/input/Screen.h"
 #include "engine/physics/Rigidbody.h"
@@ -353,13 +354,24 @@ void Gun::onOverlay() {
   const float w = static_cast<float>(engine::Screen::width());
   const float h = static_cast<float>(engine::Screen::height());
   if (Zooming) {
-    if (CrosshairZoom) engine::Overlay::texture({w / 2 - h / 2, 0, h, h}, CrosshairZoom);
+    if (CrosshairZoom) {
+      engine::Overlay::texture({w / 2 - h / 2, 0, h, h}, CrosshairZoom);
+      // The picture is a square: beyond it, on a wide screen, the tube is black too. The
+      // strips overlap the picture by a pixel so no seam of the world shows between them.
+      if (w > h) {
+        const engine::TextureRef black = engine::MadeAssets::get<engine::Texture>(
+            "scope/black", [] { return engine::Texture::solid(engine::Color::black()); });
+        const float side = (w - h) / 2 + 1;
+        engine::Overlay::texture({0, 0, side, h}, black);
+        engine::Overlay::texture({w - side, 0, side, h}, black);
+      }
+    }
     engine::OverlayStyle style = engine::Overlay::skin().label;
     style.fontSize = 24;
     style.textColor = engine::Color::black();
-    const float cw = CrosshairImg ? static_cast<float>(CrosshairImg->width()) : 0.0f;
-    const float ch = CrosshairImg ? static_cast<float>(CrosshairImg->height()) : 0.0f;
-    engine::Overlay::label({w * 0.5f - cw * 0.2f + 30, h * 0.5f - ch * 0.2f, 200, 30},
+    // The windage and elevation read-out sits low in the lens beside the lower post, far
+    // from the point of aim, so that it never covers what the cross is laid on.
+    engine::Overlay::label({w * 0.5f + 14, h * 0.5f + h * 0.36f, 200, 30},
                            "H " + numberText(Offset.x) + " : V " + numberText(Offset.y), style);
     return;
   }

@@ -112,48 +112,26 @@ engine::MeshRenderer* piece(GameObject* parent, const std::string& name, MeshRef
   return go->addComponent<engine::MeshRenderer>(std::move(mesh), std::move(material));
 }
 
-engine::TextureRef paint(const char* key, Color (*pixel)(float u, float v)) {
-  return engine::MadeAssets::get<engine::Texture>(std::string("rifle/finish/") + key, [&] {
-    auto t = std::make_shared<engine::Texture>(128, 128, key);
+
+
+
+}  // namespace
+
+engine::TextureRef plainRifleFinish() {
+  return engine::MadeAssets::get<engine::Texture>("rifle/finish/plain", [] {
+    auto t = std::make_shared<engine::Texture>(128, 128, "rifle_plain");
     for (int y = 0; y < 128; ++y)
-      for (int x = 0; x < 128; ++x) t->setPixel(x, y, pixel(x / 128.0f, y / 128.0f));
+      for (int x = 0; x < 128; ++x) {
+        const float k = 0.8f + 0.35f * engine::tilingNoise({x / 4.0f, y / 4.0f}, 32, 6);
+        t->setPixel(x, y, {0.2f * k, 0.2f * k, 0.21f * k, 1});
+      }
     return t;
   });
 }
 
-float speckle(float u, float v, std::uint32_t seed) { return engine::tilingNoise({u * 32, v * 32}, 32, seed); }
-
-Color scaled(Color c, float k) { return {std::clamp(c.r * k, 0.0f, 1.0f), std::clamp(c.g * k, 0.0f, 1.0f), std::clamp(c.b * k, 0.0f, 1.0f), 1}; }
-
-}  // namespace
-
-engine::TextureRef rifleFinish(int finish) {
-  switch (finish) {
-    case 1:
-      return paint("tan", [](float u, float v) { return scaled({0.76f, 0.66f, 0.46f, 1}, 0.9f + 0.15f * speckle(u, v, 1)); });
-    case 2:
-      return paint("camo", [](float u, float v) {
-        // Woodland: blotches of four colours from two noise fields.
-        const float a = engine::tilingNoise({u * 5, v * 5}, 5, 2), b = engine::tilingNoise({u * 7, v * 7}, 7, 3);
-        const Color c = a > 0.62f ? Color{0.1f, 0.1f, 0.08f, 1}
-                        : b > 0.55f ? Color{0.42f, 0.32f, 0.2f, 1}
-                        : a < 0.38f ? Color{0.62f, 0.58f, 0.42f, 1}
-                                    : Color{0.3f, 0.42f, 0.24f, 1};
-        return scaled(c, 0.92f + 0.12f * speckle(u, v, 4));
-      });
-    case 3:
-      return paint("gold", [](float u, float v) {
-        const float brushed = engine::tilingNoise({u * 2, v * 64}, 64, 5);
-        return scaled({0.9f, 0.72f, 0.26f, 1}, 0.82f + 0.3f * brushed);
-      });
-    default:
-      return paint("black", [](float u, float v) { return scaled({0.2f, 0.2f, 0.21f, 1}, 0.8f + 0.35f * speckle(u, v, 6)); });
-  }
-}
-
-engine::MaterialRef buildRifleModel(GameObject* model, int finish, int layer) {
+engine::MaterialRef buildRifleModel(GameObject* model, int layer, engine::TextureRef finish) {
   auto furniture = engine::Material::makeLit(Color::white(), "Gun22");
-  furniture->mainTexture = rifleFinish(finish);
+  furniture->mainTexture = finish ? std::move(finish) : plainRifleFinish();
   furniture->textureScale = vec2(6);
   furniture->specular = 0.3f;
   auto steel = engine::Material::makeLit({0.3f, 0.31f, 0.33f, 1}, "RifleSteel");

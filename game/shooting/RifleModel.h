@@ -8,12 +8,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Material.h"
 
-/// The texture of a weapon finish: 1 desert tan, 2 woodland camouflage, 3 gold; any other
-/// value the plain black furniture. Made once per run and shared.
-engine::TextureRef rifleFinish(int finish);
+/// The texture of the plain black furniture the rifle has when no finish is chosen (made once per run).
+engine::TextureRef plainRifleFinish();
 
 /// Builds the rifle under `parent`, its barrel along +Z and the eye behind it (-Z), about
 /// 1.2 units long; every piece goes on `layer`. Children: "Stock", "Receiver", "Barrel",
-/// "Scope", "ScopeLens", "Bolt" (its handle and knob), "Mag" (the magazine). Returns the
-/// furniture material (its main texture shows `finish`).
-engine::MaterialRef buildRifleModel(engine::GameObject* parent, int finish = 0, int layer = 0);
+/// "Scope", "ScopeLens", "Bolt" (its handle and knob), "Mag" (the magazine); the first three
+/// of them and the magazine share the furniture material. Returns that material, its main
+/// texture `finish` (null: the plain finish).
+engine::MaterialRef buildRifleModel(engine::GameObject* parent, int layer = 0, engine::TextureRef finish = nullptr);

@@ -71,7 +71,8 @@ engine::TextureRef makeCrosshair() {
 }
 
 // The scope picture: black outside the lens, a clear lens with a fine cross, thick posts
-// towards the rim and dots along the cross.
+// towards the rim and dots along the cross. The fine cross stops short of the centre, so
+// the point of aim is an open gap and a bottle a few pixels wide stays visible in it.
 engine::TextureRef makeScope() {
   const int n = 512;
   auto t = std::make_shared<engine::Texture>(n, n, "scope");
@@ -87,7 +88,8 @@ engine::TextureRef makeScope() {
         px = {0, 0, 0, (r - (lens - 6)) / 6};  // soft rim
       } else {
         const float ax = std::fabs(dx), ay = std::fabs(dy);
-        const bool fine = (ax < 0.8f || ay < 0.8f);
+        const float gap = n * 0.022f;
+        const bool fine = (ax < 0.8f && ay > gap) || (ay < 0.8f && ax > gap);
         const bool post = (ax < 3.5f && ay > n * 0.16f) || (ay < 3.5f && ax > n * 0.16f);
         bool dot = false;
         for (int k = 1; k <= 4; ++k) {
@@ -226,7 +228,8 @@ engine::Text* uiText(GameObject* parent, const std::string& name, const std::str
 
 // A vertical slider on the right edge: 0 at the bottom (scope down), one step per zoom level.
 engine::Slider* buildScopeSlider(GameObject* hud, int levels) {
-  engine::Image* track = uiImage(hud, "ScopeSlider", {1, 0.5f}, {36, 320}, {-70, -20}, {0, 0, 0, 0.45f});
+  // A light track: it must show over the scope's black mask as well as over the world.
+  engine::Image* track = uiImage(hud, "ScopeSlider", {1, 0.5f}, {36, 280}, {-70, -40}, {0.55f, 0.6f, 0.65f, 0.4f});
   GameObject* go = &track->gameObject();
   // The slider moves the anchors along its axis; across it the fill spans the track and
   // the handle sits in the middle.
@@ -251,7 +254,8 @@ engine::Slider* buildScopeSlider(GameObject* hud, int levels) {
   slider->fillRect = fill->getComponent<engine::UiRect>();
   slider->handleRect = handle->getComponent<engine::UiRect>();
   slider->targetGraphic = handleImage;
-  uiText(go, "Label", "ZOOM", {0.5f, 1}, {80, 30}, {0, 24}, 18);
+  // Clear of the handle, which stands half out of the track at either end.
+  uiText(go, "Label", "ZOOM", {0.5f, 1}, {80, 30}, {0, 46}, 18);
   return slider;
 }
 
@@ -296,6 +300,9 @@ GameObject* buildSniperRig(const SniperRigOptions& options, SniperRig* parts) {
   rig.weaponCamera->nearClip = 0.01f;
   rig.weaponCamera->farClip = 10;
 
+  // The input controller goes first: it hands this frame's drag to the look controller,
+  // which turns the view in the same frame.
+  rig.root->addComponent<FPSInputController>();
   rig.look = rig.root->addComponent<FPSController>();
   rig.look->motor = motor;
   rig.look->FPSCamera = rig.viewCamera;
@@ -303,7 +310,6 @@ GameObject* buildSniperRig(const SniperRigOptions& options, SniperRig* parts) {
   rig.look->GunView = rig.weaponCamera;
   rig.holder = rig.root->addComponent<GunHanddle>();
   rig.holder->FPScamera = rig.viewCamera;
-  rig.root->addComponent<FPSInputController>();
 
   // [SECTION] The rifle
   GameObject* rifle = GameObject::create("SniperRifle", &view->transform());
@@ -311,7 +317,7 @@ GameObject* buildSniperRig(const SniperRigOptions& options, SniperRig* parts) {
   rifle->transform().setLocalPosition({0.2f, -0.19f, 0.42f});
   GameObject* model = GameObject::create("Model", &rifle->transform());
   model->setLayer(kWeaponLayer);
-  buildRifleModel(model, 0, kWeaponLayer);
+  buildRifleModel(model, kWeaponLayer);
   GameObject* shellSpawn = GameObject::create("ShellSpawn", &rifle->transform());
   shellSpawn->transform().setLocalPosition({0.04f, 0.04f, 0.08f});
   addPoseClips(*rifle->addComponent<engine::Animation>());
@@ -350,7 +356,7 @@ GameObject* buildSniperRig(const SniperRigOptions& options, SniperRig* parts) {
   rig.zoom->slider = rig.slider;
   rig.slider->onValueChanged.add(engine::Ref<engine::Component>(rig.zoom), "SliderValue");
 
-  engine::Image* panel = uiImage(rig.controls, "BulletsPanel", {0, 0}, {210, 64}, {135, 52}, {0, 0, 0, 0.45f});
+  engine::Image* panel = uiImage(rig.controls, "BulletsPanel", {0, 0}, {210, 64}, {20, 20}, {0, 0, 0, 0.45f});
   uiText(&panel->gameObject(), "BulletsLabel", "BULLETS", {0, 0.5f}, {120, 40}, {12, 0}, 22);
   engine::Text* count = uiText(&panel->gameObject(), "BulletsCount", std::to_string(options.clip), {1, 0.5f},
                                {70, 50}, {-12, 0}, 36);

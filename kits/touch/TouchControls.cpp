@@ -52,11 +52,12 @@ void TouchControls::input() {
   addAxis("Vertical", in.axis("Vertical"));
   addAxis("Mouse ScrollWheel", in.scrollDelta().y * 0.1f);
   if (mouseLook) {
-    addAxis("Mouse X", in.mouseDelta().x * 0.1f);
-    addAxis("Mouse Y", in.mouseDelta().y * 0.1f);
+    addAxis("Mouse X", in.mouseDelta().x * mouseLookScale);
+    addAxis("Mouse Y", in.mouseDelta().y * mouseLookScale);
   }
   if (in.keyHeld(engine::Key::LeftCtrl)) holdButton("Fire1");
-  if (in.mouseHeld(engine::MouseButton::Right) || in.keyHeld(engine::Key::LeftAlt)) holdButton("Fire2");
+  if ((rightButtonIsFire2 && in.mouseHeld(engine::MouseButton::Right)) || in.keyHeld(engine::Key::LeftAlt))
+    holdButton("Fire2");
   if (in.keyHeld(engine::Key::Space)) holdButton("Jump");
 }
 

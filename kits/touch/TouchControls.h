@@ -60,6 +60,11 @@ class TouchControls : public engine::System {
   // [SECTION] Settings
   /// True: mouse motion also feeds "Mouse X" and "Mouse Y" (a desktop mouse-look).
   bool mouseLook = false;
+  /// "Mouse X"/"Mouse Y" per pixel of mouse motion while mouseLook is on.
+  float mouseLookScale = 0.1f;
+  /// True: the right mouse button holds "Fire2". A game that gives the right button a meaning
+  /// of its own (raising a scope while held) turns it off.
+  bool rightButtonIsFire2 = true;
   /// True: the desktop stand-ins (keys, buttons, wheel) count. Tests switch them off to see only the controls.
   bool desktopStandIns = true;
 

@@ -474,6 +474,7 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
   void drawOverlay(RenderSystem&) override {
     begin2d();
     drawOverlayRecords(*this);
+    drawCanvases(*this, true);
     end2d();
   }
 

@@ -116,9 +116,10 @@ Color times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b
 
 }  // namespace
 
-void drawCanvases(GlUiTarget& target) {
+void drawCanvases(GlUiTarget& target, bool aboveOverlay) {
   Painter p(target);
   for (const UiSystem::DrawItem& item : UiSystem::current().drawList()) {
+    if ((item.canvas && item.canvas->aboveOverlay) != aboveOverlay) continue;
     if (auto* img = dynamic_cast<const Image*>(item.graphic)) {
       const TextureRef tex = img->sprite && img->sprite->texture ? img->sprite->texture : img->texture;
       vec2 uv0, uv1;

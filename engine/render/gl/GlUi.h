@@ -25,8 +25,8 @@ class GlUiTarget {
   virtual const TextureRef& whiteTexture() const = 0;
 };
 
-/// Every canvas of the UI system, back to front.
-void drawCanvases(GlUiTarget& target);
+/// The canvases of the UI system, back to front: those drawn under the overlay, or (aboveOverlay) over it.
+void drawCanvases(GlUiTarget& target, bool aboveOverlay = false);
 /// The overlay's records of this frame, in the order they were made.
 void drawOverlayRecords(GlUiTarget& target);
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/MadeAssets.h"
 #include "engine/audio/AudioClip.h"
+#include "game/shooting/BreakableObject.h"
 #include "tests/game/scenes/SceneFixture.h"
 
 namespace {
@@ -36,12 +37,14 @@ TEST_P(Rebuilds, MakeNothingNew) {
   enterLevel(level);
   const std::size_t afterFirst = engine::MadeAssets::madeCount();
   const engine::TextureRef scope = gun().CrosshairZoom;
-  const auto* bottle = engine::findObjectOfType<PlaceholderTarget>();
-  const engine::AudioClipRef breakSound = bottle ? bottle->breakSound : nullptr;
+  const auto* bottle = engine::findObjectOfType<BreakableObject>();
+  const engine::TemplateRef shattered = bottle ? bottle->Replacements.front() : nullptr;
   enterLevel(level);
   EXPECT_EQ(engine::MadeAssets::madeCount(), afterFirst) << "level " << level << " made assets again";
   EXPECT_EQ(gun().CrosshairZoom, scope);
-  if (const auto* again = engine::findObjectOfType<PlaceholderTarget>()) EXPECT_EQ(again->breakSound, breakSound);
+  if (const auto* again = engine::findObjectOfType<BreakableObject>()) {
+    EXPECT_EQ(again->Replacements.front(), shattered);
+  }
 }
 
 // One level of every mode.

@@ -1,10 +1,12 @@
-// Every level can be won with its own bullets inside its time by shooting, and lost by
-// each of its failure paths; and the flow from start-up through the menus to the next level.
+// Every level can be lost by each of its failure paths (the bot, in tests/app/bot, wins each
+// one); and the flow from start-up through the menus to the next level.
 
 #include <cstdio>
 
-#include "game/scenes/PlaceholderArchery.h"
-#include "game/scenes/PlaceholderBystander.h"
+#include "game/scenes/PlaceholderAircraft.h"
+#include "game/shooting/BreakableObject.h"
+#include "game/shooting/ForArcheryTarget.h"
+#include "game/shooting/GirlAnimations.h"
 #include "tests/game/scenes/SceneFixture.h"
 
 namespace scenetest {
@@ -15,78 +17,54 @@ using engine::Settings;
 
 /// The level's kill targets and, for archery levels, an archery face, as the copy made them.
 struct Aim {
-  std::vector<GameObject*> kills;
+  std::vector<engine::Ref<GameObject>> kills;
   GameObject* archery = nullptr;
 };
 
 Aim aimsOf(int level) {
   Aim a;
   for (const AssociatedObject& o : ObjectiveHandler::instance->AllObjectives[level - 1].All[0].AsociatedObjects)
-    a.kills.push_back(o.AObject.get());
-  for (PlaceholderArchery* t : engine::findObjectsOfType<PlaceholderArchery>()) a.archery = &t->gameObject();
+    a.kills.push_back(o.AObject);
+  for (ForArcheryTarget* t : engine::findObjectsOfType<ForArcheryTarget>()) a.archery = &t->gameObject();
   return a;
+}
+
+/// A target is done once it broke (a broken bottle is removed a moment later).
+bool broken(const engine::Ref<GameObject>& target) {
+  const GameObject* t = target.get();
+  if (!t) return true;
+  if (const auto* bottle = t->getComponent<BreakableObject>()) return bottle->broken;
+  if (const auto* aircraft = t->getComponent<PlaceholderAircraft>()) return aircraft->broken;
+  return false;
 }
 
 /// Where on a target the crosshair goes, and how wide it is around that point (metres).
 std::pair<engine::vec3, float> aimPointOf(GameObject& target) {
-  const PlaceholderTarget* t = target.getComponent<PlaceholderTarget>();
-  if (t && t->kind == PlaceholderTarget::Kind::Aircraft) return {engine::vec3(0), 0.45f};
-  if (t) return {engine::vec3(0, 0.15f, 0), 0.05f};
+  if (target.getComponent<PlaceholderAircraft>()) return {engine::vec3(0), 0.45f};
+  if (target.getComponent<BreakableObject>()) return {engine::vec3(0, 0.15f, 0), 0.05f};
   return {engine::vec3(0), 0.43f};  // an archery face: the bull's-eye
 }
 
 /// Shoots by input alone until the target breaks; returns the shots it took.
-int breakIt(SceneTest& test, GameObject& target) {
-  const auto [lift, radius] = aimPointOf(target);
+int breakIt(SceneTest& test, const engine::Ref<GameObject>& target) {
   int shots = 0;
-  for (int attempt = 0; attempt < 3 && !target.getComponent<PlaceholderTarget>()->broken; ++attempt)
-    if (test.shootAt(target, lift, test.toleranceFor(target, radius))) ++shots;
+  for (int attempt = 0; attempt < 3 && !broken(target); ++attempt) {
+    const auto [lift, radius] = aimPointOf(*target.get());
+    if (test.shootAt(*target.get(), lift, test.toleranceFor(*target.get(), radius))) ++shots;
+  }
   return shots;
+}
+
+bool bystanderDead(const LevelManger& levels) {
+  const GameObject* girl = levels.GirlObject.get();
+  const GirlAnimations* g = girl ? girl->getComponent<GirlAnimations>() : nullptr;
+  return g && g->move == GirlAnimations::kDead;
 }
 
 /// Presses Play and steps until the objectives have started.
 void play(SceneTest& test) {
   ASSERT_TRUE(test.h->press("PlayButton"));
   ASSERT_TRUE(test.h->stepUntil([] { return ObjectiveHandler::instance->Started; }, 10));
-}
-
-TEST_F(SceneTest, EveryLevelIsWonByInputAloneWithItsBulletsInsideItsTime) {
-  for (int L = 1; L <= 50; ++L) {
-    SCOPED_TRACE("level " + std::to_string(L));
-    Settings::deleteAll();
-    enterLevel(L);
-    const int bullets = gun().Clip;
-    const double limit = engine::findObjectOfType<TimeController>()->timeToCompleteLevel;
-    const double start = engine::Time::time();
-    play(*this);
-    const Aim aim = aimsOf(L);
-    ASSERT_EQ(static_cast<int>(aim.kills.size()), ObjectiveHandler::instance->Enemies);
-    const int goal = ModeWiseLvlSelection::currentMode == 8 ? levels().hitArcherTargetLvlWise[L - 1] : 0;
-    if (goal > 0) {
-      ASSERT_NE(aim.archery, nullptr);
-    }
-    // The archery goal first, then the bottles, as a careful player would.
-    int shots = 0;
-    while (levels().countArcherTargetHit < goal && shots < bullets) {
-      const auto [lift, radius] = aimPointOf(*aim.archery);
-      if (shootAt(*aim.archery, lift, toleranceFor(*aim.archery, radius))) ++shots;
-    }
-    EXPECT_EQ(levels().countArcherTargetHit, goal);
-    for (GameObject* target : aim.kills) {
-      if (shown("FailedPanel")) break;
-      shots += breakIt(*this, *target);
-      EXPECT_TRUE(target->getComponent<PlaceholderTarget>()->broken) << target->name();
-    }
-    const double used = engine::Time::time() - start;
-    ASSERT_TRUE(h->stepUntil([this] { return shown("SuccessPanel"); }, 2));
-    EXPECT_FALSE(shown("FailedPanel"));
-    EXPECT_FALSE(levels().GirlObject->getComponent<PlaceholderBystander>()->dead);
-    EXPECT_LE(shots, bullets);
-    EXPECT_LT(used, limit);
-    EXPECT_EQ(Settings::getInt("coinscore"), 200);
-    std::printf("level %d: %d/%d targets, %d/%d shots, %.1f/%.0f s\n", L, static_cast<int>(aim.kills.size()) + goal,
-                static_cast<int>(aim.kills.size()) + goal, shots, bullets, used, limit);
-  }
 }
 
 TEST_F(SceneTest, ALevelIsLostWhenTimeRunsOut) {
@@ -97,6 +75,7 @@ TEST_F(SceneTest, ALevelIsLostWhenTimeRunsOut) {
   EXPECT_FALSE(shown("FailedPanel"));
   ASSERT_TRUE(h->stepUntil([this] { return shown("FailedPanel"); }, 2));
   EXPECT_TRUE(shown("TimeUpText"));
+  EXPECT_EQ(failureReason(), "Time ran out");
   EXPECT_EQ(engine::Time::timeScale(), 0.0f);
   EXPECT_FALSE(shown("PauseBtn"));
 }
@@ -115,6 +94,7 @@ TEST_F(SceneTest, ALevelIsLostWhenTheBulletsRunOutWithTargetsLeft) {
   ASSERT_TRUE(h->stepUntil([this] { return shown("FailedPanel"); }, 3));
   EXPECT_EQ(gun().Clip, 0);
   EXPECT_EQ(ObjectiveHandler::instance->Enemies, 5);
+  EXPECT_EQ(failureReason(), "Out of bullets");
 }
 
 TEST_F(SceneTest, HittingTheBystanderFailsTheLevelTwoSecondsLater) {
@@ -122,11 +102,12 @@ TEST_F(SceneTest, HittingTheBystanderFailsTheLevelTwoSecondsLater) {
   play(*this);
   GameObject* girl = levels().GirlObject.get();
   ASSERT_TRUE(shootAt(*girl, engine::vec3(0, 1.1f, 0), 0.2f));
-  ASSERT_TRUE(h->stepUntil([girl] { return girl->getComponent<PlaceholderBystander>()->dead; }, 0.5));
+  ASSERT_TRUE(h->stepUntil([this] { return bystanderDead(levels()); }, 0.5));
   h->stepSeconds(1.8);
   EXPECT_FALSE(shown("FailedPanel"));
   h->stepSeconds(0.3);
   EXPECT_TRUE(shown("FailedPanel"));
+  EXPECT_EQ(failureReason(), "You hit the bystander");
 }
 
 TEST_F(SceneTest, ATapNeitherRaisesTheScopeNorFiresAndPanelsTakeTouchShootingAway) {
@@ -149,14 +130,21 @@ TEST_F(SceneTest, ATapNeitherRaisesTheScopeNorFiresAndPanelsTakeTouchShootingAwa
 }
 
 TEST_F(SceneTest, TheFlowRunsFromStartUpToTheNextLevelAndBackToTheMenu) {
+  // On the selection screen: a mode card, Next, and the 6 s loading panel before its levels.
+  auto openMode = [this](int mode) {
+    ASSERT_TRUE(h->press("ModeButton" + std::to_string(mode)));
+    ASSERT_TRUE(h->press("NextButton"));
+    h->stepSeconds(6.1);
+    ASSERT_TRUE(shown(("LevelPanel" + std::to_string(mode)).c_str()));
+  };
   h->load("StartUp");
   h->step(1);
-  ASSERT_TRUE(h->press("NextButton"));
-  h->step(1);
-  EXPECT_EQ(h->engine().scenes().activeName(), "MainMenu_LS6");
-  ASSERT_TRUE(h->press("NextButton"));
+  ASSERT_TRUE(h->press("AgreeButton"));
+  ASSERT_TRUE(h->stepUntil([this] { return h->engine().scenes().activeName() == "MainMenu_LS6"; }, 21));
+  ASSERT_TRUE(h->press("PlayButton"));
   h->step(1);
   EXPECT_EQ(h->engine().scenes().activeName(), "Mission_LS6");
+  openMode(1);
   EXPECT_EQ(Settings::getInt("mode2_currentLvl"), 1);
   EXPECT_FALSE(h->press("Level2")) << "locked until level 1 is won";
   ASSERT_TRUE(h->press("Level1"));
@@ -166,6 +154,7 @@ TEST_F(SceneTest, TheFlowRunsFromStartUpToTheNextLevelAndBackToTheMenu) {
   EXPECT_EQ(Settings::getInt("CurrentMode"), 1);
   EXPECT_EQ(ModeWiseLvlSelection::mode1_CurrentLvl, 1);
   ASSERT_TRUE(h->press("PlayButton"));
+  h->stepSeconds(6.05);  // the weapon screen's loading panel
   h->step(3);  // the load, the scene's first frame, the freeze behind Play
   EXPECT_EQ(h->engine().scenes().activeName(), "GamePlay_LS6");
   EXPECT_EQ(engine::Time::timeScale(), 0.0f);
@@ -185,7 +174,7 @@ TEST_F(SceneTest, TheFlowRunsFromStartUpToTheNextLevelAndBackToTheMenu) {
   // Win level 1, then Next.
   ASSERT_TRUE(h->stepUntil([] { return ObjectiveHandler::instance->Started; }, 10));
   h->stepSeconds(1.6);  // touch shooting comes back after the pause panel closed
-  for (GameObject* t : aimsOf(1).kills) breakIt(*this, *t);
+  for (const engine::Ref<GameObject>& t : aimsOf(1).kills) breakIt(*this, t);
   ASSERT_TRUE(h->stepUntil([this] { return shown("SuccessPanel"); }, 2));
   EXPECT_EQ(Settings::getInt("mode1_currentLvl"), 2);
   EXPECT_EQ(engine::findObjectOfType<GameDialogs_LS6>()->Coins->text, "200");
@@ -206,11 +195,12 @@ TEST_F(SceneTest, TheFlowRunsFromStartUpToTheNextLevelAndBackToTheMenu) {
   ASSERT_TRUE(h->press("PlayButton"));
   ASSERT_TRUE(h->press("PauseBtn"));
   ASSERT_TRUE(h->press("MainMenuBtn"));
-  h->step(1);
+  h->step(2);  // the change, then the menu's start
   EXPECT_EQ(h->engine().scenes().activeName(), "MainMenu_LS6");
   EXPECT_EQ(engine::Time::timeScale(), 1.0f) << "the menu does not stay frozen";
-  ASSERT_TRUE(h->press("NextButton"));
+  ASSERT_TRUE(h->press("PlayButton"));
   h->step(1);
+  openMode(1);
   EXPECT_TRUE(h->press("Level2")) << "level 2 of mode 1 is open now";
 }
 
@@ -239,7 +229,30 @@ TEST_F(SceneTest, AMissedShotStrikesTheGroundAndRaisesDust) {
   GameObject* dust = GameObject::find("ImpactDust");
   ASSERT_NE(dust, nullptr);
   EXPECT_LT(glm::distance(dust->transform().position(), spot), 0.5f);
-  for (const PlaceholderTarget* t : engine::findObjectsOfType<PlaceholderTarget>()) EXPECT_FALSE(t->broken);
+  for (const BreakableObject* t : engine::findObjectsOfType<BreakableObject>()) EXPECT_FALSE(t->broken);
+}
+
+// After Restart or Next the level waits behind Play with the crosshair off, as it was left
+// by the panel; Play brings it back.
+TEST_F(SceneTest, AfterRestartOrNextTheCrosshairWaitsForPlay) {
+  for (const std::string way : {"restart", "next"}) {
+    SCOPED_TRACE(way);
+    enterLevel(1);
+    play(*this);
+    if (way == "restart") {
+      ASSERT_TRUE(h->press("PauseBtn"));
+      ASSERT_TRUE(h->press("RestartBtn"));
+    } else {
+      for (std::size_t i = aimsOf(1).kills.size(); i > 0; --i) ObjectiveHandler::instance->EnemyKilled();
+      ASSERT_TRUE(h->stepUntil([this] { return shown("SuccessPanel"); }, 2));
+      ASSERT_TRUE(h->press("NextBtn"));
+    }
+    ASSERT_TRUE(h->stepUntil([this] { return shown("PlayPanel"); }, 1));
+    h->step(2);
+    EXPECT_FALSE(Gun::drawGui) << "no crosshair while the level waits behind Play";
+    ASSERT_TRUE(h->press("PlayButton"));
+    EXPECT_TRUE(Gun::drawGui);
+  }
 }
 
 }  // namespace

@@ -223,8 +223,17 @@ TEST_F(GunTest, ScopePictureAndLabelWhileZoomed) {
   EXPECT_EQ(label->text, "H 1.5 : V -2");
   EXPECT_EQ(label->style.fontSize, 24);
   EXPECT_EQ(label->textColor(), engine::Color::black());
-  const float cw = static_cast<float>(rig.gun->CrosshairImg->width());
-  EXPECT_EQ(label->rect, (engine::Rect{w * 0.5f - cw * 0.2f + 30, hgt * 0.5f - cw * 0.2f, 200, 30}));
+  // Off both centre lines, so it never covers what the cross is laid on, and inside the lens.
+  const engine::Rect& r = label->rect;
+  EXPECT_TRUE(r.x > w / 2 || r.x + r.width < w / 2) << r.x;
+  EXPECT_TRUE(r.y > hgt / 2 || r.y + r.height < hgt / 2) << r.y;
+  EXPECT_LT(std::hypot(r.x - w / 2, r.y + r.height - hgt / 2), hgt * 0.49f);
+  // On a wide screen the sides beyond the square picture are black to the edges.
+  ASSERT_GE(textures.size(), 3u);
+  EXPECT_LE(textures[1].rect.x, 0.0f);
+  EXPECT_GE(textures[1].rect.x + textures[1].rect.width, w / 2 - hgt / 2);
+  EXPECT_GE(textures[2].rect.x + textures[2].rect.width, w);
+  EXPECT_LE(textures[2].rect.x, w / 2 + hgt / 2);
 }
 
 TEST_F(GunTest, CrosshairWhenNotZoomedAndNothingWithoutDrawGui) {

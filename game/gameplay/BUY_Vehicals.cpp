@@ -1,3 +1,0 @@
-#include "game/gameplay/BUY_Vehicals.h"
-
-int BUY_Vehicals::x = 0;

@@ -1,0 +1,139 @@
+#include "game/scenes/MenuArt.h"
+
+#include <map>
+
+#include "engine/core/Log.h"
+#include "engine/platform/Paths.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/UiRect.h"
+#include "game/menus/sliderloading.h"
+#include "game/scenes/SceneWidgets.h"
+
+namespace menuart {
+namespace {
+
+engine::Color skinFallback(const std::string& skin) {
+  if (skin == "blue") return {0.16f, 0.42f, 0.78f, 1};
+  if (skin == "orange") return {0.92f, 0.55f, 0.12f, 1};
+  if (skin == "red") return {0.78f, 0.2f, 0.18f, 1};
+  if (skin == "grey") return {0.4f, 0.42f, 0.45f, 1};
+  return {0.2f, 0.66f, 0.26f, 1};
+}
+
+}  // namespace
+
+engine::TextureRef picture(const std::string& name) {
+  // Decoded once per run; a failure is remembered too, so it is logged once.
+  static std::map<std::string, engine::TextureRef> cache;
+  if (const auto it = cache.find(name); it != cache.end()) return it->second;
+  const std::string path = engine::Paths::assetsDir() + "/menus/" + name + ".png";
+  std::string bytes;
+  engine::TextureRef t;
+  if (!engine::Paths::readFile(path, bytes))
+    engine::logWarning("Menu picture \"" + path + "\" cannot be read; a plain colour stands in");
+  else
+    t = engine::Texture::decode(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), name);
+  cache.emplace(name, t);
+  return t;
+}
+
+const std::array<engine::TextureRef, 3>& gunFinishes() {
+  static const std::array<engine::TextureRef, 3> finishes = [] {
+    const engine::Color fallback[3] = {{0.76f, 0.66f, 0.46f, 1}, {0.3f, 0.42f, 0.24f, 1}, {0.3f, 0.32f, 0.36f, 1}};
+    std::array<engine::TextureRef, 3> out;
+    for (int i = 0; i < 3; ++i) {
+      out[static_cast<std::size_t>(i)] = picture("finish" + std::to_string(i + 1));
+      if (!out[static_cast<std::size_t>(i)]) out[static_cast<std::size_t>(i)] = engine::Texture::solid(fallback[i]);
+    }
+    return out;
+  }();
+  return finishes;
+}
+
+engine::Image* pictureImage(engine::GameObject* parent, const std::string& name, const std::string& pic,
+                            engine::vec2 anchor, engine::vec2 size, engine::vec2 pos, engine::Color fallback) {
+  engine::TextureRef t = picture(pic);
+  engine::Image* img = widgets::image(parent, name, anchor, size, pos, t ? engine::Color::white() : fallback);
+  img->texture = t;
+  return img;
+}
+
+engine::Image* fullPicture(engine::GameObject* parent, const std::string& name, const std::string& pic,
+                           engine::Color fallback) {
+  engine::TextureRef t = picture(pic);
+  engine::Image* img = widgets::fullImage(parent, name, t ? engine::Color::white() : fallback);
+  img->texture = t;
+  return img;
+}
+
+engine::Button* button(engine::GameObject* parent, const std::string& name, const std::string& label,
+                       engine::vec2 anchor, engine::vec2 size, engine::vec2 pos, const std::string& skin,
+                       int fontSize) {
+  engine::Image* bg = pictureImage(parent, name, "button_" + skin, anchor, size, pos, skinFallback(skin));
+  auto* b = bg->gameObject().addComponent<engine::Button>();
+  const int fs = fontSize > 0 ? fontSize : static_cast<int>(size.y * 0.42f);
+  // The label sits a little above the middle: the skin's lower edge is its shadow.
+  engine::Text* t = widgets::text(&bg->gameObject(), "Label", label, engine::vec2(0.5f), size, engine::vec2(0, 3), fs);
+  t->color = engine::Color::white();
+  return b;
+}
+
+engine::Button* iconButton(engine::GameObject* parent, const std::string& name, const std::string& icon,
+                           engine::vec2 anchor, float size, engine::vec2 pos) {
+  engine::Image* bg = pictureImage(parent, name, icon, anchor, engine::vec2(size), pos, skinFallback("orange"));
+  return bg->gameObject().addComponent<engine::Button>();
+}
+
+engine::Image* panel(engine::GameObject* parent, const std::string& name, engine::vec2 anchor, engine::vec2 size,
+                     engine::vec2 pos) {
+  engine::Image* img = pictureImage(parent, name, "panel", anchor, size, pos, engine::Color{0.08f, 0.1f, 0.16f, 0.88f});
+  img->raycastTarget = true;  // a panel takes the presses meant for what lies under it
+  return img;
+}
+
+engine::Text* title(engine::GameObject* parent, const std::string& name, const std::string& text, engine::vec2 anchor,
+                    engine::vec2 size, engine::vec2 pos, int fontSize, engine::Color color) {
+  engine::Text* shadow = widgets::text(parent, name + "Shadow", text, anchor, size, pos + engine::vec2(3, -4), fontSize,
+                                       engine::TextAnchor::MiddleCenter, engine::Color{0, 0, 0, 0.55f});
+  (void)shadow;
+  return widgets::text(parent, name, text, anchor, size, pos, fontSize, engine::TextAnchor::MiddleCenter, color);
+}
+
+}  // namespace menuart
+
+namespace menuart {
+
+engine::GameObject* loadingPanel(engine::GameObject* parent, const std::string& name, const std::string& hint) {
+  using engine::vec2;
+  engine::Image* cover = fullPicture(parent, name, "bg_loading", engine::Color{0.05f, 0.06f, 0.09f, 0.97f});
+  engine::GameObject* root = &cover->gameObject();
+  auto* bar = root->addComponent<sliderloading>();
+  engine::GameObject* whole = &pictureImage(root, "Bottle", "bottle", vec2(0.5f), vec2(120, 240), vec2(0, 90),
+                                            engine::Color{0.2f, 0.55f, 0.3f, 1})->gameObject();
+  engine::GameObject* broken = &pictureImage(root, "BrokenBottle", "bottle_broken", vec2(0.5f), vec2(120, 240),
+                                             vec2(0, 90), engine::Color{0.2f, 0.55f, 0.3f, 0.5f})->gameObject();
+  broken->setActive(false);
+  title(root, "LoadingTitle", hint, vec2(0.5f), vec2(900, 70), vec2(0, -80), 40, engine::Color::white());
+
+  // The bar: a rounded track, a fill stretched from the left by the slider, the percentage.
+  engine::Image* track = pictureImage(root, "LoadingBar", "bar_track", vec2(0.5f), vec2(640, 48), vec2(0, -170),
+                                      engine::Color{0.1f, 0.1f, 0.12f, 1});
+  auto* slider = track->gameObject().addComponent<engine::Slider>();
+  slider->interactable = false;  // it only shows progress
+  slider->disabledColor = engine::Color::white();
+  engine::GameObject* area = widgets::group(&track->gameObject(), "FillArea");
+  engine::UiRect* areaRect = area->getComponent<engine::UiRect>();
+  areaRect->sizeDelta = vec2(-14, -14);
+  engine::Image* fill = fullPicture(area, "Fill", "bar_fill", engine::Color{0.98f, 0.7f, 0.15f, 1});
+  slider->fillRect = fill->rect();
+  slider->setValueWithoutNotify(0);
+  engine::Text* percent = widgets::text(&track->gameObject(), "Percent", "0%", vec2(0.5f), vec2(200, 44), vec2(0), 26);
+  bar->loadingslider = slider;
+  bar->loadingtext = percent;
+  bar->BottleObject = whole;
+  bar->BrokenBottle = broken;
+  root->setActive(false);
+  return root;
+}
+
+}  // namespace menuart

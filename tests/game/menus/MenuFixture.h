@@ -1,0 +1,87 @@
+#pragma once
+// The game's scenes in a headless engine with an empty data directory of its own and the
+// run's class-wide values reset, as at application start.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/platform/Paths.h"
+#include "engine/platform/Settings.h"
+#include "engine/ui/Button.h"
+#include "game/gameplay/GlobalScripts.h"
+#include "game/menus/BUY_Vehicals.h"
+#include "game/menus/ModeWiseLvlSelection.h"
+#include "game/menus/StartImagecontroller.h"
+#include "game/scenes/GameScenes.h"
+#include "tests/testkit/Harness.h"
+
+namespace menutest {
+
+namespace fs = std::filesystem;
+using engine::GameObject;
+using engine::Settings;
+
+struct MenuTest : ::testing::Test {
+  MenuTest() {
+    dir = fs::temp_directory_path() / ("shardshot-menus-" + std::to_string(::getpid()) + "-" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    engine::Paths::setDataDir(dir.string());
+    // The build's assets hold the menu pictures too; the source tree's are enough without them.
+    if (const char* bin = std::getenv("SHARDSHOT_BINARY_DIR"); bin && fs::exists(fs::path(bin) / "assets/menus"))
+      engine::Paths::setAssetsDir(std::string(bin) + "/assets");
+    else if (const char* src = std::getenv("SHARDSHOT_SOURCE_DIR"))
+      engine::Paths::setAssetsDir(std::string(src) + "/assets");
+    reset();
+    h = std::make_unique<testkit::Harness>();
+    registerGameScenes(h->engine().scenes());
+  }
+  ~MenuTest() override {
+    h.reset();
+    engine::Paths::setDataDir("");
+    engine::Paths::setAssetsDir("");
+    fs::remove_all(dir);
+    reset();
+  }
+  static void reset() {
+    GlobalScripts::CurrLevelIndex = 0;
+    ModeWiseLvlSelection::currentMode = 0;
+    ModeWiseLvlSelection::currentLvl = 0;
+    for (int m = 1; m <= 8; ++m) *ModeWiseLvlSelection::modePosition(m) = 0;
+    BUY_Vehicals::x = 0;
+    StartImagecontroller::firstcount = 0;  // a fresh run shows the start-up pictures again
+  }
+
+  /// Loads a scene and runs its first frame (wake and start).
+  void open(const char* scene) {
+    h->load(scene);
+    h->step(1);
+  }
+  std::string active() const { return h->engine().scenes().activeName(); }
+  /// Steps until the active scene is `scene`; returns the game seconds that took (-1: not within `limit`).
+  double secondsUntil(const char* scene, double limit) {
+    const double start = engine::Time::time();
+    if (!h->stepUntil([&] { return active() == scene; }, limit)) return -1;
+    return engine::Time::time() - start;
+  }
+  static bool shown(const std::string& name) { return GameObject::find(name) != nullptr; }
+  static GameObject* object(const std::string& name) { return GameObject::find(name); }
+  /// Whether the active button of this name can be pressed now.
+  static bool pressable(const std::string& name) {
+    GameObject* go = GameObject::find(name);
+    auto* b = go ? go->getComponent<engine::Button>() : nullptr;
+    return b && b->canPress();
+  }
+
+  fs::path dir;
+  std::unique_ptr<testkit::Harness> h;
+};
+
+}  // namespace menutest
