@@ -9,6 +9,7 @@
 #include "app/HostOptions.h"
 #include "app/Soak.h"
 #include "app/WindowHost.h"
+#include "Version.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
@@ -22,6 +23,12 @@ int main(int argc, char** argv) {
   if (!options) {
     std::cerr << "shardshot: " << error << "\n" << app::usage();
     return 2;
+  }
+  if (options->version) {
+    std::cout << "shardshot " << SHARDSHOT_VERSION;
+    if (*SHARDSHOT_COMMIT) std::cout << " (git " << SHARDSHOT_COMMIT << ")";
+    std::cout << "\n";
+    return 0;
   }
   if (!options->botLevels.empty()) return app::runBot(*options);
   if (options->soak > 0) return app::runSoak(*options);
