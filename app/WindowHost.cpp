@@ -82,6 +82,12 @@ int runWindowed(const HostOptions& o) {
       window->detach(engine);
       return 2;
     }
+    // The 3D view's resolution: adaptive unless a fixed scale was asked for. The budget sits
+    // under 16.7 ms so that the slow frames, not only the typical ones, keep 60 fps.
+    auto& render = engine.system<engine::RenderSystem>();
+    render.adaptiveRenderScale = o.renderScale <= 0;
+    render.adaptiveScale.budgetMs = 14;
+    render.renderScale = o.renderScale > 0 ? static_cast<float>(o.renderScale) : 1.0f;
     std::ofstream frameTimes;
     if (!o.frameTimes.empty()) {
       frameTimes.open(o.frameTimes, std::ios::trunc);
@@ -111,7 +117,9 @@ int runWindowed(const HostOptions& o) {
       engine.runFrame(dt);
       window->present();
       // The whole turn of the loop, events to presented picture: what the player waits for.
-      if (frameTimes) frameTimes << msSince(frameStart) << '\n';
+      const double took = msSince(frameStart);
+      render.frameTook(took);
+      if (frameTimes) frameTimes << took << '\n';
       if (firstFrame) {
         engine::log("Window: first frame after " + std::to_string(static_cast<int>(msSince(started))) + " ms");
         firstFrame = false;
