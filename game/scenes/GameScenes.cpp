@@ -4,6 +4,7 @@
 #include "game/scenes/GamePlayScene.h"
 #include "game/scenes/MissionScene.h"
 #include "game/scenes/PlaceholderScenes.h"
+#include "game/scenes/PromotionScene.h"
 
 void registerGameScenes(engine::SceneManager& scenes) {
   // The order is the build order: several controls move by one build index.
@@ -12,5 +13,5 @@ void registerGameScenes(engine::SceneManager& scenes) {
   scenes.registerScene("Mission_LS6", buildMissionScene);
   scenes.registerScene("GunSelection", buildGunSelectionPlaceholder);
   scenes.registerScene("GamePlay_LS6", buildGamePlayScene);
-  scenes.registerScene("FullScrenInstertitial", buildFullScreenPromotionPlaceholder);
+  scenes.registerScene("FullScrenInstertitial", buildPromotionScene);
 }

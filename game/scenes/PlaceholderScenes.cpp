@@ -71,10 +71,3 @@ void buildGunSelectionPlaceholder(engine::Scene&) {
   video->onClick.add(engine::Ref<engine::Component>(caller), "showvideo");
 }
 
-void buildFullScreenPromotionPlaceholder(engine::Scene&) {
-  GameObject* canvas = widgets::canvas("PromotionCanvas", 100);
-  widgets::fullImage(canvas, "Picture", Color{0.1f, 0.1f, 0.1f, 0.95f});
-  widgets::button(canvas, "CloseButton", "X", vec2(1, 1), vec2(80, 80), vec2(-60, -60),
-                  [] { engine::Scenes().unload("FullScrenInstertitial"); });
-}
-

@@ -10,6 +10,4 @@ class Scene;
 void buildStartUpPlaceholder(engine::Scene& scene);
 void buildMainMenuPlaceholder(engine::Scene& scene);
 void buildGunSelectionPlaceholder(engine::Scene& scene);
-/// The full-screen promotion scene loaded on top of another: a picture and a close control.
-void buildFullScreenPromotionPlaceholder(engine::Scene& scene);
 
