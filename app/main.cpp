@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Bot.h"
 #include "app/Host.h"
 #include "app/HostOptions.h"
 #include "app/WindowHost.h"
@@ -21,5 +22,6 @@ int main(int argc, char** argv) {
     std::cerr << "shardshot: " << error << "\n" << app::usage();
     return 2;
   }
+  if (!options->botLevels.empty()) return app::runBot(*options);
   return options->headless ? app::runHeadless(*options) : app::runWindowed(*options);
 }

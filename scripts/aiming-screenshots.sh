@@ -64,6 +64,18 @@ screenshot $out/aiming-bullet-camera-3.png
 quit
 SCRIPT
 
+# Half way through a hold: the rifle rises and the view narrows before the scope comes up.
+run 1280x720 hold <<SCRIPT
+wait 0.5
+press PlayButton
+wait 2
+touch down 640 360
+wait 0.5
+screenshot $out/aiming-hold.png
+touch up
+quit
+SCRIPT
+
 run 1280x720 pause <<SCRIPT
 wait 0.5
 press PlayButton

@@ -169,9 +169,12 @@ void addAimingFeel(const AimingFeelScene& s) {
     return cam && cam->blocksInput();
   };
   GameObject* pausedRoot = s.pausedRoot;
-  desktop->onEscape = [c = Ref<GameManager_LS6>(s.controller), p = Ref<GameObject>(pausedRoot)] {
+  desktop->onEscape = [c = Ref<GameManager_LS6>(s.controller), p = Ref<GameObject>(pausedRoot),
+                       w = Ref<GameObject>(s.playPanel)] {
     GameManager_LS6* controller = c.get();
     if (!controller) return;
+    // Behind Play the level has not begun: resuming from a pause there would start it unseen.
+    if (GameObject* waiting = w.get(); waiting && waiting->activeInHierarchy()) return;
     if (GameObject* paused = p.get(); paused && paused->activeInHierarchy()) {
       engine::pressButtonOn("ResumeBtn");
       return;

@@ -18,6 +18,7 @@
 #include "game/gameplay/ShootingHooks.h"
 #include "game/gameplay/TimeController.h"
 #include "game/scenes/Environments.h"
+#include "game/scenes/MenuArt.h"
 #include "game/scenes/GamePlayFeel.h"
 #include "game/scenes/LevelData.h"
 #include "game/scenes/LevelEntrance.h"
@@ -146,9 +147,10 @@ void buildGamePlayScene(engine::Scene&) {
   if (engine::Transform* receiver = gun->transform().find("Model/Receiver"))
     if (auto* r = receiver->gameObject().getComponent<engine::MeshRenderer>()) dialogs->Gun22 = r->material;
   if (!dialogs->Gun22) dialogs->Gun22 = engine::Material::makeLit(Color{0.22f, 0.22f, 0.24f, 1}, "Gun22");
-  dialogs->Gun1 = engine::Texture::solid(Color{0.76f, 0.66f, 0.46f, 1});
-  dialogs->Gun2 = engine::Texture::solid(Color{0.3f, 0.42f, 0.24f, 1});
-  dialogs->Gun3 = engine::Texture::solid(Color{0.85f, 0.68f, 0.2f, 1});
+  // The three finishes of the weapon screen.
+  dialogs->Gun1 = menuart::gunFinishes()[0];
+  dialogs->Gun2 = menuart::gunFinishes()[1];
+  dialogs->Gun3 = menuart::gunFinishes()[2];
 
   // [SECTION] Bystander
   GirlAnimations* bystander = buildBystander();
@@ -160,7 +162,8 @@ void buildGamePlayScene(engine::Scene&) {
   };
   ShootingHooks::setDrawGui = [](bool on) { Gun::drawGui = on; };
   ShootingHooks::openImpactGate = [] { AS_BulletHiter::chek = true; };
-  Gun::drawGui = true;
+  // Gun::drawGui is the run's, not the scene's: after Restart or Next the crosshair stays off
+  // (the dialog cleared it) until Play shows the gameplay UI again.
   buildShootingSounds(canvas, parts.player);
 
   // [SECTION] Level content

@@ -6,6 +6,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/core/Engine.h"
+#include "engine/core/MadeAssets.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -26,16 +27,15 @@ float smooth(float a, float b, float x) {
 
 // The stand-in bullet's look, made once per run: a brass slug with a glowing tracer tail.
 struct StandInLook {
-  engine::MeshRef slug = engine::Mesh::capsule(0.008f, 0.04f, 10);
-  engine::MaterialRef brass = engine::Material::makeUnlit({1.0f, 0.78f, 0.35f, 1}, "BulletCameraSlug");
-  engine::MeshRef tail = engine::Mesh::capsule(0.0025f, 0.12f, 8);
-  engine::MaterialRef glow = engine::Material::makeUnlit({1.0f, 0.9f, 0.6f, 0.55f}, "BulletCameraTrail");
+  engine::MeshRef slug = engine::MadeAssets::get<engine::Mesh>(
+      "bulletcamera/slug", [] { return engine::Mesh::capsule(0.008f, 0.04f, 10); });
+  engine::MaterialRef brass = engine::MadeAssets::get<engine::Material>(
+      "bulletcamera/slug", [] { return engine::Material::makeUnlit({1.0f, 0.78f, 0.35f, 1}, "BulletCameraSlug"); });
+  engine::MeshRef tail = engine::MadeAssets::get<engine::Mesh>(
+      "bulletcamera/trail", [] { return engine::Mesh::capsule(0.0025f, 0.12f, 8); });
+  engine::MaterialRef glow = engine::MadeAssets::get<engine::Material>(
+      "bulletcamera/trail", [] { return engine::Material::makeUnlit({1.0f, 0.9f, 0.6f, 0.55f}, "BulletCameraTrail"); });
 };
-
-const StandInLook& standInLook() {
-  static const StandInLook look;
-  return look;
-}
 
 }  // namespace
 
@@ -65,7 +65,7 @@ void BulletCamera::onWake() {
   cam->setEnabled(false);
   camera_ = cam;
 
-  const StandInLook& look = standInLook();
+  const StandInLook look;
   engine::GameObject* standIn = engine::GameObject::create("BulletCameraSlug", &transform());
   engine::GameObject* slug = engine::GameObject::create("Slug", &standIn->transform());
   slug->transform().setLocalEulerAngles({90, 0, 0});

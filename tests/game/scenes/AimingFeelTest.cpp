@@ -266,6 +266,15 @@ TEST_F(AimingFeelTest, DesktopControlsDriveTheSameOperationsAsTouch) {
          EXPECT_EQ(engine::Time::timeScale(), 1.0f);
        }},
   };
+  // Behind Play, Escape does nothing: a resume there would start the level unseen.
+  Settings::deleteAll();
+  enterLevel(1);
+  h->key(engine::Key::Escape, true);
+  h->step();
+  EXPECT_FALSE(shown("PausedPanel"));
+  EXPECT_TRUE(shown("PlayPanel"));
+  h->key(engine::Key::Escape, false);
+  h->step();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.input);
     Settings::deleteAll();
