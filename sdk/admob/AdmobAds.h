@@ -50,10 +50,15 @@ class RewardedInterstitialAd : public adsim::Ad {
   static std::shared_ptr<RewardedInterstitialAd> load(std::string adUnitId, LoadCallback done);
   /// Shows it; `rewarded` runs when the player has earned the reward.
   bool show(std::function<void()> rewarded);
-  void destroy() { dispose(); }
+  /// Disposes the ad and lets go of the hold the SDK keeps on it until it answers.
+  void destroy();
 
   explicit RewardedInterstitialAd(std::string adUnitId)
       : Ad("admob", adsim::Format::RewardedInterstitial, std::move(adUnitId)) {}
+
+ private:
+  // The hold on the ad until its load is answered; its callbacks share it.
+  std::weak_ptr<std::shared_ptr<RewardedInterstitialAd>> keep_;
 };
 
 }  // namespace sdk::admob
