@@ -36,7 +36,9 @@ const char* usage() {
          "  --demo                 the engine demo scene instead of the game\n"
          "  --size WxH             window size (default 1280x720)\n"
          "  --fullscreen           start fullscreen (F11 toggles)\n"
-         "  --verbose              every log line on the console (default: warnings and errors)\n";
+         "  --verbose              every log line on the console (default: warnings and errors)\n"
+         "  --version              print the version and the commit it was built from\n"
+         "  --help                 print this list\n";
 }
 
 std::optional<HostOptions> parseOptions(const std::vector<std::string>& args, std::string& error, bool& help) {
@@ -55,6 +57,9 @@ std::optional<HostOptions> parseOptions(const std::vector<std::string>& args, st
     std::string v;
     if (a == "--help" || a == "-h") {
       help = true;
+      return o;
+    } else if (a == "--version") {
+      o.version = true;
       return o;
     } else if (a == "--headless") {
       o.headless = true;

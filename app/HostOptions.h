@@ -29,6 +29,7 @@ struct HostOptions {
   int width = 1280, height = 720;
   bool fullscreen = false;
   bool verbose = false;     // every log line on the console, not only warnings and errors
+  bool version = false;     // print the version and stop
 };
 
 /// Parses argv. Returns nullopt and fills `error` on a bad option; `help` is set for --help.

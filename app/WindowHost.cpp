@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "app/Host.h"
+#include "app/Assets.h"
 #include "app/QuitSignals.h"
 #include "app/Script.h"
 #include "app/WindowSession.h"
@@ -16,6 +17,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/Paths.h"
 #include "engine/render/RenderSystem.h"
 #include "game/scenes/GamePlayFeel.h"
 
@@ -40,6 +42,7 @@ void addWindowCommands() {
 int runWindowed(const HostOptions& o) {
   const auto started = Clock::now();
   installQuitSignals();  // before SDL starts, so that SIGTERM and SIGINT save as a close does
+  if (!useAssets(o.assetsDir)) return 2;  // before the window: one message, whatever the display
   WindowConfig config;
   config.width = o.width;
   config.height = o.height;
@@ -56,6 +59,7 @@ int runWindowed(const HostOptions& o) {
     if (!setupEngine(engine, o)) return 2;
     engine::log("Window: " + std::to_string(config.width) + "x" + std::to_string(config.height) + ", OpenGL " +
                 window->glDescription());
+    window->setIcon(engine::Paths::assetsDir() + "/icon.png");
     if (!window->attach(engine)) {
       std::cerr << "shardshot: the OpenGL renderer does not start (see the log)\n";
       return 3;
@@ -80,6 +84,12 @@ int runWindowed(const HostOptions& o) {
       window->detach(engine);
       return 2;
     }
+    // The 3D view's resolution: adaptive unless a fixed scale was asked for. The budget sits
+    // under 16.7 ms so that the slow frames, not only the typical ones, keep 60 fps.
+    auto& render = engine.system<engine::RenderSystem>();
+    render.adaptiveRenderScale = o.renderScale <= 0;
+    render.adaptiveScale.budgetMs = 14;
+    render.renderScale = o.renderScale > 0 ? static_cast<float>(o.renderScale) : 1.0f;
     std::ofstream frameTimes;
     if (!o.frameTimes.empty()) {
       frameTimes.open(o.frameTimes, std::ios::trunc);
@@ -109,7 +119,9 @@ int runWindowed(const HostOptions& o) {
       engine.runFrame(dt);
       window->present();
       // The whole turn of the loop, events to presented picture: what the player waits for.
-      if (frameTimes) frameTimes << msSince(frameStart) << '\n';
+      const double took = msSince(frameStart);
+      render.frameTook(took);
+      if (frameTimes) frameTimes << took << '\n';
       if (firstFrame) {
         engine::log("Window: first frame after " + std::to_string(static_cast<int>(msSince(started))) + " ms");
         firstFrame = false;

@@ -66,6 +66,7 @@ TEST(HostOptionsTest, BadOptionsAreRefusedWithAMessage) {
   }
   std::string error;
   bool help = false;
+  EXPECT_TRUE(app::parseOptions({"--headless", "--version"}, error, help)->version);
   const auto o =
       app::parseOptions({"--headless", "--seed", "7", "--step", "0.05", "--size", "800x600", "--verbose"}, error, help);
   ASSERT_TRUE(o);
@@ -146,6 +147,21 @@ TEST_F(HostTest, LevelOptionEntersALevelAsItsPressDoes) {
   EXPECT_EQ(std::count_if(warnings.begin(), warnings.end(),
                           [](const std::string& l) { return l.find("GamePlay_LS6 builds level 11") == 0; }),
             1);
+}
+
+// Assets missing or unreadable where the game looks: one message naming the path, status 2.
+TEST_F(HostTest, MissingOrUnreadableAssetsStopTheRunWithOneMessageNamingThePath) {
+  fs::create_directories(dir / "empty");
+  fs::create_directories(dir / "broken" / "levels" / "levels.json");  // a folder where a file belongs
+  for (const fs::path& assets : {dir / "nowhere", dir / "empty", dir / "broken"}) {
+    SCOPED_TRACE(assets.string());
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(run("wait 0.1\n", {"--assets-dir", assets.string()}), 2);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("assets are missing or unreadable at \"" + assets.string() + "\""), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  }
+  engine::Paths::setAssetsDir("");
 }
 
 // Ctrl+C and a desktop's logout end the run as closing the window does: every write since
