@@ -35,7 +35,6 @@ std::shared_ptr<RewardedInterstitialAd> RewardedInterstitialAd::load(std::string
   auto ad = std::make_shared<RewardedInterstitialAd>(std::move(adUnitId));
   // The SDK keeps the ad alive until it has answered, whether or not the caller holds it.
   auto keep = std::make_shared<std::shared_ptr<RewardedInterstitialAd>>(ad);
-  ad->keep_ = keep;
   ad->onLoaded = [keep, done] {
     const auto a = std::move(*keep);
     if (a && done) done(a, {});
@@ -46,12 +45,6 @@ std::shared_ptr<RewardedInterstitialAd> RewardedInterstitialAd::load(std::string
   };
   ad->Ad::load();
   return ad;
-}
-
-void RewardedInterstitialAd::destroy() {
-  dispose();
-  // An ad dropped before its answer would otherwise hold itself through its own callbacks.
-  if (auto keep = keep_.lock()) keep->reset();
 }
 
 bool RewardedInterstitialAd::show(std::function<void()> rewarded) {

@@ -50,15 +50,10 @@ class RewardedInterstitialAd : public adsim::Ad {
   static std::shared_ptr<RewardedInterstitialAd> load(std::string adUnitId, LoadCallback done);
   /// Shows it; `rewarded` runs when the player has earned the reward.
   bool show(std::function<void()> rewarded);
-  /// Disposes the ad and lets go of the hold the SDK keeps on it until it answers.
-  void destroy();
+  void destroy() { dispose(); }
 
   explicit RewardedInterstitialAd(std::string adUnitId)
       : Ad("admob", adsim::Format::RewardedInterstitial, std::move(adUnitId)) {}
-
- private:
-  // The hold on the ad until its load is answered; its callbacks share it.
-  std::weak_ptr<std::shared_ptr<RewardedInterstitialAd>> keep_;
 };
 
 }  // namespace sdk::admob
