@@ -5,7 +5,7 @@
 #include <numbers>
 #include <random>
 
-#include "engine/core/Log.h"
+#include "engine/core/MadeAssets.h"
 #include "engine/platform/Paths.h"
 #include "game/scenes/GlassShards.h"
 
@@ -246,8 +246,7 @@ engine::AnimationClipRef deathClip() {
 }  // namespace
 
 const TargetKit& TargetKit::shared() {
-  static const TargetKit kit;
-  return kit;
+  return *engine::MadeAssets::get<TargetKit>("targets/kit", [] { return std::shared_ptr<TargetKit>(new TargetKit()); });
 }
 
 const TargetKit::Bottle& TargetKit::bottle(const std::string& glass) const {
@@ -273,6 +272,8 @@ TargetKit::TargetKit() {
     b.mesh = bottleMesh(look.shape, look.tint, std::string("bottle_") + look.name);
     b.glass = engine::Material::makeGlass(Color::white(), std::string("Glass_") + look.name);
     b.glass->specular = 0.9f;
+    // A faint glow of the glass's own colour keeps a bottle readable at dusk and in shade.
+    b.glass->emission = Color{look.tint.r * 0.22f, look.tint.g * 0.22f, look.tint.b * 0.22f, 1};
     auto shardGlass = engine::Material::makeGlass(look.tint, std::string("Shard_") + look.name);
     shardGlass->doubleSided = true;
     shardGlass->specular = 1;
