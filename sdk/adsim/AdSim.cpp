@@ -139,6 +139,17 @@ const char* formatName(Format format) {
 }
 
 Behaviour behaviour(std::string_view network, std::string_view placementId) {
+  // Read once per profile: a walk over a long order list asks for many loads in one frame.
+  static std::uint64_t generation = 0;
+  static double closeAfter = 0;
+  static std::map<std::string, Behaviour, std::less<>> cache;
+  if (generation != engine::DeviceProfile::generation() || closeAfter != g_defaultCloseAfter) {
+    generation = engine::DeviceProfile::generation();
+    closeAfter = g_defaultCloseAfter;
+    cache.clear();
+  }
+  std::string key = std::string(network) + "/" + std::string(placementId);
+  if (const auto it = cache.find(key); it != cache.end()) return it->second;
   Behaviour b;
   b.closeAfter = g_defaultCloseAfter;
   const nlohmann::json& ads = engine::DeviceProfile::current().section("ads");
@@ -160,6 +171,7 @@ Behaviour behaviour(std::string_view network, std::string_view placementId) {
   b.closeDelay = clampSeconds(b.closeDelay, 600);
   b.rewards = std::clamp(b.rewards, 0, 10);
   if (!std::isfinite(b.closeAfter)) b.closeAfter = -1;
+  cache.emplace(std::move(key), b);
   return b;
 }
 
@@ -362,7 +374,11 @@ std::optional<AdSimNetwork::Shown> AdSimNetwork::shownFullScreen() const {
   return Shown{s.network, s.format, s.placementId, closeControl().width > 0};
 }
 
-int AdSimNetwork::loadsAsked(std::string_view network) const {
+int AdSimNetwork::loadsAsked(std::string_view network, std::string_view placementId) const {
+  if (!placementId.empty()) {
+    const auto it = loadsByPlacement_.find(std::string(network) + "/" + std::string(placementId));
+    return it == loadsByPlacement_.end() ? 0 : it->second;
+  }
   const auto it = loadsByNetwork_.find(network);
   return it == loadsByNetwork_.end() ? 0 : it->second;
 }

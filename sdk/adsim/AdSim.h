@@ -152,8 +152,8 @@ class AdSimNetwork : public engine::System {
   };
   std::optional<Shown> shownFullScreen() const;
   void shutdown() override;
-  /// Loads asked of this network so far (all its placement ids).
-  int loadsAsked(std::string_view network) const;
+  /// Loads asked of this network so far (of one placement id, or of all when empty).
+  int loadsAsked(std::string_view network, std::string_view placementId = {}) const;
   /// Closes the full-screen ad on top as its close control would; false when none is up or
   /// its close control is not shown yet.
   bool pressClose();
