@@ -184,6 +184,8 @@ AdSimNetwork& network() { return engine::Engine::current().system<AdSimNetwork>(
 struct Ad::State {
   Ad* owner = nullptr;  // null once disposed
   engine::Engine* engine = nullptr;  // the engine it was made in
+  AdSimNetwork* net = nullptr;       // that engine's network system
+  std::string key;                   // "network/placement id": what loads are counted by
   std::string network;
   Format format;
   std::string placementId;
@@ -224,7 +226,9 @@ Ad::Ad(std::string network, Format format, std::string placementId) : state_(std
     state_->height = 250;
     state_->position = Position::TopLeft;
   }
-  adsim::network().track(state_);
+  state_->net = &adsim::network();
+  state_->key = state_->network + "/" + state_->placementId;
+  state_->net->track(state_);
 }
 
 Ad::~Ad() { dispose(); }
@@ -249,9 +253,9 @@ void Ad::setShowOnLoad(bool on) { state_->showOnLoad = on; }
 void Ad::load() {
   State& s = *state_;
   if (!s.owner || s.loading || (s.showing && s.fullScreen())) return;
-  AdSimNetwork& net = adsim::network();
+  AdSimNetwork& net = *s.net;
   const Behaviour b = behaviour(s.network, s.placementId);
-  const int made = net.loadsByPlacement_[s.network + "/" + s.placementId]++;
+  const int made = net.loadsByPlacement_[s.key]++;
   ++net.loadsByNetwork_[s.network];
   s.loading = true;
   s.loaded = false;
@@ -272,7 +276,7 @@ bool Ad::disposed() const { return !state_->owner; }
 bool Ad::show() {
   State& s = *state_;
   if (!s.owner) return false;
-  AdSimNetwork& net = adsim::network();
+  AdSimNetwork& net = *s.net;
   const Behaviour b = behaviour(s.network, s.placementId);
   if (!s.loaded || !b.showError.empty()) {
     net.post(state_, kShowFailed, 0, b.showError.empty() ? std::string("The ad is not ready to be shown") : b.showError);
@@ -298,7 +302,7 @@ void Ad::hide() {
 }
 
 void Ad::close() {
-  if (state_->owner && state_->covering) adsim::network().finishFullScreen(*state_);
+  if (state_->owner && state_->covering) state_->net->finishFullScreen(*state_);
 }
 
 void Ad::dispose() {
@@ -314,7 +318,12 @@ void Ad::dispose() {
 // [SECTION] The network system
 
 void AdSimNetwork::track(const std::shared_ptr<Ad::State>& state) {
-  std::erase_if(ads_, [](const std::weak_ptr<Ad::State>& w) { return w.expired(); });
+  // Gone ads are swept when the list has doubled: a walk that asks for hundreds of loads in
+  // one frame must not scan the list for each.
+  if (ads_.size() >= pruneAt_) {
+    std::erase_if(ads_, [](const std::weak_ptr<Ad::State>& w) { return w.expired(); });
+    pruneAt_ = std::max<std::size_t>(64, 2 * ads_.size());
+  }
   ads_.push_back(state);
 }
 
@@ -481,6 +490,11 @@ void AdSimNetwork::afterOverlay() {
   const engine::Color white = engine::Color::white();
   const engine::Color faint{1, 1, 1, 0.75f};
   const engine::Color badge{0.98f, 0.78f, 0.18f, 1};
+  // An SDK's views sit over the whole game, its HUD included.
+  Overlay::setTopmost(true);
+  struct Off {
+    ~Off() { Overlay::setTopmost(false); }
+  } off;
 
   for (const auto& w : ads_) {
     auto s = w.lock();
@@ -529,6 +543,12 @@ void AdSimNetwork::afterOverlay() {
   Overlay::texture({(W - e) / 2, H * 0.16f, e, e}, emblem());
   Overlay::label({0, H * 0.16f + e + 6 * k, W, 30 * k}, video ? "Watch to earn your reward" : "Test ad \xC2\xB7 " + top->network,
                  textStyle(static_cast<int>(24 * k), TextAnchor::MiddleCenter));
+  Overlay::label({0, H * 0.16f + e + 34 * k, W, 20 * k},
+                 video ? "A test video of the " + top->network + " network" : "This is a test ad of the " + top->network + " network",
+                 textStyle(static_cast<int>(12 * k), TextAnchor::MiddleCenter, faint));
+  if (!video)
+    Overlay::box({(W - 120 * k) / 2, H * 0.16f + e + 62 * k, 120 * k, 26 * k}, "Install",
+                 boxStyle(badge, static_cast<int>(13 * k), engine::Color::black()));
   if (video) {
     const double length = std::max(top->shown.videoLength, 1e-6);
     const float done = static_cast<float>(std::clamp(elapsed / length, 0.0, 1.0));

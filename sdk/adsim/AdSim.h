@@ -172,6 +172,7 @@ class AdSimNetwork : public engine::System {
   std::vector<std::shared_ptr<Event>> events_;
   std::vector<std::shared_ptr<Ad::State>> covering_;  // full-screen ads up, the top one last
   std::vector<std::weak_ptr<Ad::State>> ads_;
+  std::size_t pruneAt_ = 64;
   std::map<std::string, int, std::less<>> loadsByPlacement_;  // "network/id" -> loads asked
   std::map<std::string, int, std::less<>> loadsByNetwork_;
 };

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -138,7 +140,7 @@ TEST_F(AdSim, AFullScreenAdHoldsTheGameUntilItCloses) {
 
   // The ad is drawn over everything, naming its network and placement.
   bool named = false;
-  for (const auto& c : engine::Overlay::commands()) named = named || c.text.find("fb interstitial \xC2\xB7 p") != std::string::npos;
+  for (const auto& c : engine::Overlay::topmostCommands()) named = named || c.text.find("fb interstitial \xC2\xB7 p") != std::string::npos;
   EXPECT_TRUE(named);
 
   // The back key closes it once its close control shows; the game runs on the frame after.
@@ -224,6 +226,22 @@ TEST_F(AdSim, ShowingWhatIsNotLoadedFailsAFrameLater) {
   h.step(2);
   EXPECT_TRUE(sdk::unityads::isReady("video"));
   EXPECT_TRUE(sdk::unityads::isReady("rewardedVideo"));
+}
+
+TEST_F(AdSim, TheShippedProfilesReadCleanly) {
+  const char* src = std::getenv("SHARDSHOT_SOURCE_DIR");
+  ASSERT_TRUE(src);
+  int read = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(src) / "assets" / "profiles")) {
+    if (entry.path().extension() != ".json") continue;
+    SCOPED_TRACE(entry.path().string());
+    engine::Log::clear();
+    ASSERT_TRUE(engine::DeviceProfile::loadFile(entry.path().string()));
+    for (const char* network : {"admob", "fb", "unityad"}) (void)sdk::adsim::behaviour(network, "any");
+    EXPECT_TRUE(engine::Log::problems().empty());
+    ++read;
+  }
+  EXPECT_EQ(read, 4);
 }
 
 TEST_F(AdSim, ABadlyTypedProfileEntryLogsOnceAndKeepsItsDefault) {
