@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "app/Host.h"
+#include "app/Assets.h"
 #include "app/QuitSignals.h"
 #include "app/Script.h"
 #include "app/WindowSession.h"
@@ -40,6 +41,7 @@ void addWindowCommands() {
 int runWindowed(const HostOptions& o) {
   const auto started = Clock::now();
   installQuitSignals();  // before SDL starts, so that SIGTERM and SIGINT save as a close does
+  if (!useAssets(o.assetsDir)) return 2;  // before the window: one message, whatever the display
   WindowConfig config;
   config.width = o.width;
   config.height = o.height;

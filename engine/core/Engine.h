@@ -150,14 +150,12 @@ class Engine {
     double due;
     double repeat;  // < 0: once
     std::uint64_t seq;
-    Component* owner;
-    Ref<Component> ownerRef;
+    Ref<Component> ownerRef;  // a handle: a call whose owner is gone quietly ends
     std::string method;
   };
   struct RoutineSlot {
     Routine::Handle handle;
-    Component* owner;
-    Ref<Component> ownerRef;
+    Ref<Component> ownerRef;  // a handle: a routine whose owner is gone quietly ends
     std::uint64_t id;
     std::string name;
     bool running = false;
@@ -167,13 +165,24 @@ class Engine {
   friend class Routine;
 
   void addSystem(std::type_index type, std::unique_ptr<System> s);
+  /// Runs one phase of every system. A system that throws is logged and the frame goes on,
+  /// as with component callbacks: the end of the frame must always run.
   template <class F>
-  void eachSystem(F&& f) {
+  void eachSystem(const char* phase, F&& f) {
     // Over the order as it stood when the phase began: a system may be made during a phase
     // (a click shows the first animated panel), which replaces the list rather than changing it.
     const std::shared_ptr<const std::vector<System*>> order = systemOrder_;
-    for (System* s : *order) f(*s);
+    for (System* s : *order) {
+      try {
+        f(*s);
+      } catch (const std::exception& ex) {
+        logSystemFailure(*s, phase, ex.what());
+      } catch (...) {
+        logSystemFailure(*s, phase, nullptr);
+      }
+    }
   }
+  static void logSystemFailure(const System& s, const char* phase, const char* reason);
   template <class F>
   void eachLive(F&& f);
   void fixedSteps();

@@ -225,12 +225,10 @@ std::vector<engine::TemplateRef> makeEnvironmentTemplates() {
     Build build;
     bool solid;
   };
-  // The hill road stays open for now: with its fields solid, the missed shots at its fast
-  // vehicles settle sooner and the play-through of level 39 runs out of bullets.
   const Place places[] = {
       {"Env_ShootingRange", range, true}, {"Env_Farmyard", farm, true},       {"Env_Canyon", canyon, true},
       {"Env_Rooftops", rooftops, true},   {"Env_Harbour", harbour, true},     {"Env_Forest", forest, true},
-      {"Env_HillRoad", road, false},      {"Env_Airfield", airfield, true},   {"Env_ArcheryField", archery, true},
+      {"Env_HillRoad", road, true},      {"Env_Airfield", airfield, true},   {"Env_ArcheryField", archery, true},
   };
   std::vector<engine::TemplateRef> out;
   for (const Place& place : places)

@@ -3,6 +3,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/gameplay/ObjectiveHandler.h"
@@ -142,6 +143,9 @@ engine::TemplateRef makeLayoutTemplate(const LevelEntry& level, const std::vecto
                              t.kind + "\"; it is made a bottle");
         go = buildBottle(root, t);
       }
+      if (!go->getComponentInChildren<engine::Collider>())
+        engine::logWarning("Level " + std::to_string(data.level) + ": target " + t.name +
+                           " has no collider; no bullet can reach it");
       made.emplace_back(t.name, go);
     }
     for (const CreatureData& c : data.creatures) creature(root, c);

@@ -73,8 +73,6 @@ engine::TextureRef makeCrosshair() {
 // towards the rim and dots along the cross. The fine cross stops short of the centre, so
 // the point of aim is an open gap and a bottle a few pixels wide stays visible in it.
 engine::TextureRef makeScope() {
-  static engine::TextureRef made;
-  if (made) return made;
   const int n = 512;
   auto t = std::make_shared<engine::Texture>(n, n, "scope");
   const float c = n / 2.0f, lens = n * 0.49f;
@@ -101,7 +99,6 @@ engine::TextureRef makeScope() {
       }
       t->setPixel(x, y, px);
     }
-  made = t;
   return t;
 }
 
@@ -115,6 +112,8 @@ engine::MeshRenderer* part(GameObject* parent, const std::string& name, engine::
   go->transform().setLocalEulerAngles(euler);
   return go->addComponent<engine::MeshRenderer>(std::move(mesh), material);
 }
+
+}  // namespace
 
 // The visible rifle under "Model" (which the clips move); the bolt handle and the magazine
 // are children of their own so the bolt and reload clips can move them.
@@ -140,6 +139,8 @@ void buildRifleModel(GameObject* model) {
   mag->transform().setLocalPosition({0, -0.05f, 0.14f});
   part(mag, "Box", engine::Mesh::box({0.04f, 0.08f, 0.08f}), metal, vec3(0.0f));
 }
+
+namespace {
 
 void addPoseClips(engine::Animation& anim) {
   auto idle = std::make_shared<AnimationClip>("Idle", 3.0f, engine::WrapMode::Loop);
@@ -265,7 +266,7 @@ engine::Text* uiText(GameObject* parent, const std::string& name, const std::str
 // A vertical slider on the right edge: 0 at the bottom (scope down), one step per zoom level.
 engine::Slider* buildScopeSlider(GameObject* hud, int levels) {
   // A light track: it must show over the scope's black mask as well as over the world.
-  engine::Image* track = uiImage(hud, "ScopeSlider", {1, 0.5f}, {36, 320}, {-70, -20}, {0.55f, 0.6f, 0.65f, 0.4f});
+  engine::Image* track = uiImage(hud, "ScopeSlider", {1, 0.5f}, {36, 280}, {-70, -40}, {0.55f, 0.6f, 0.65f, 0.4f});
   GameObject* go = &track->gameObject();
   // The slider moves the anchors along its axis; across it the fill spans the track and
   // the handle sits in the middle.
@@ -290,7 +291,8 @@ engine::Slider* buildScopeSlider(GameObject* hud, int levels) {
   slider->fillRect = fill->getComponent<engine::UiRect>();
   slider->handleRect = handle->getComponent<engine::UiRect>();
   slider->targetGraphic = handleImage;
-  uiText(go, "Label", "ZOOM", {0.5f, 1}, {80, 30}, {0, 24}, 18);
+  // Clear of the handle, which stands half out of the track at either end.
+  uiText(go, "Label", "ZOOM", {0.5f, 1}, {80, 30}, {0, 46}, 18);
   return slider;
 }
 
@@ -335,6 +337,9 @@ GameObject* buildSniperRig(const SniperRigOptions& options, SniperRig* parts) {
   rig.weaponCamera->nearClip = 0.01f;
   rig.weaponCamera->farClip = 10;
 
+  // The input controller goes first: it hands this frame's drag to the look controller,
+  // which turns the view in the same frame.
+  rig.root->addComponent<FPSInputController>();
   rig.look = rig.root->addComponent<FPSController>();
   rig.look->motor = motor;
   rig.look->FPSCamera = rig.viewCamera;
@@ -342,7 +347,6 @@ GameObject* buildSniperRig(const SniperRigOptions& options, SniperRig* parts) {
   rig.look->GunView = rig.weaponCamera;
   rig.holder = rig.root->addComponent<GunHanddle>();
   rig.holder->FPScamera = rig.viewCamera;
-  rig.root->addComponent<FPSInputController>();
 
   // [SECTION] The rifle
   GameObject* rifle = GameObject::create("SniperRifle", &view->transform());

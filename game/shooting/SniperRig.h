@@ -52,5 +52,9 @@ struct SniperRig {
   engine::GameObject* controls = nullptr;
 };
 
+/// Builds the visible rifle (stock, receiver, barrel, scope, bolt, magazine) under `model`, on
+/// the weapon layer; the metal parts share one material, the receiver's.
+void buildRifleModel(engine::GameObject* model);
+
 /// Builds the rig in the scene being built and returns its root; `parts`, when given, receives every piece.
 engine::GameObject* buildSniperRig(const SniperRigOptions& options = {}, SniperRig* parts = nullptr);

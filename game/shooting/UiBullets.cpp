@@ -18,9 +18,9 @@ void UiBullets::onUpdate() {
   if (!gunScript) return;
   CountBullets();
   // Repeats every frame while it holds; the play controller shows its dialog once.
-  const ObjectiveHandler* objectives = ObjectiveHandler::instance;
+  const ObjectiveHandler* objectives = ObjectiveHandler::instance.get();
   if (objectives && objectives->Enemies != 0 && count == 0)
-    if (GameManager_LS6* game = GameManager_LS6::instance) game->OnFail();
+    if (GameManager_LS6* game = GameManager_LS6::instance.get()) game->OnFail();
 }
 
 const engine::MethodTable& UiBullets::methods() const {

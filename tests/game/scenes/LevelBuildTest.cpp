@@ -128,9 +128,7 @@ TEST_F(SceneTest, EveryLevelBuildsWhatTheLevelTablesSay) {
     EXPECT_EQ(lm.textStatment->text, "Shoot " + std::to_string(e.bottles) + " bottles");
     EXPECT_EQ(engine::Sky::material(), lm.skybox[static_cast<std::size_t>(e.sky)]);
     EXPECT_EQ(lm.GirlObject->activeSelf(), !e.girlHidden);
-    EXPECT_TRUE((*layoutT)->active());
     EXPECT_EQ(lm.Environments[7]->active(), L <= 45);
-    EXPECT_TRUE(lm.Environments[8]->active());
     EXPECT_EQ(gun().Clip, lm.TotalBullets[k]);
     EXPECT_EQ(lm.TotalBullets[k], data().level(L)->TotalBullets);
     for (const AssociatedObject& a : ObjectiveHandler::instance->AllObjectives[k].All[0].AsociatedObjects) {
@@ -162,6 +160,16 @@ TEST_F(SceneTest, EveryLevelBuildsWhatTheLevelTablesSay) {
     } else {
       EXPECT_TRUE(sameRotation(rig->transform().rotation(), before));
     }
+
+    // The template flags the manager switches: with them cleared, building again sets exactly these.
+    (*layoutT)->setActive(false);
+    lm.Environments[7]->setActive(false);
+    lm.Environments[8]->setActive(false);
+    lm.StartGame();
+    lm.Active_Levels();
+    EXPECT_EQ((*layoutT)->active(), L >= 9);
+    EXPECT_EQ(lm.Environments[7]->active(), L >= 41 && L <= 45);
+    EXPECT_EQ(lm.Environments[8]->active(), L >= 46);
   }
 }
 
