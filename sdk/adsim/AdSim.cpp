@@ -308,6 +308,15 @@ void Ad::close() {
 void Ad::dispose() {
   State& s = *state_;
   if (!s.owner) return;
+  // The handlers go too: a handler that holds its own ad (a load callback keeping the ad
+  // alive until it answers) would otherwise keep it for ever. A running handler is a copy.
+  onLoaded = nullptr;
+  onFailedToLoad = nullptr;
+  onFailedToShow = nullptr;
+  onImpression = nullptr;
+  onClicked = nullptr;
+  onRewarded = nullptr;
+  onClosed = nullptr;
   s.owner = nullptr;
   s.loading = s.loaded = false;
   // A full-screen ad on screen is the network's own screen now: it stays until the player

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Template.h"
@@ -38,16 +39,17 @@ inline void freshRun() {
 
 /// Sets every placement id a test may ask for: "<kind>-1" .. "<kind>-3".
 inline void placementIds() {
-  AdIDs::Admobbanner = "ban-1", AdIDs::Admobbanner2 = "ban-2", AdIDs::Admobbanner3 = "ban-3";
-  AdIDs::AdmobRec = "rec-1", AdIDs::AdmobRec2 = "rec-2", AdIDs::AdmobRec3 = "rec-3";
-  AdIDs::AdmobInter = "int-1", AdIDs::AdmobInter2 = "int-2", AdIDs::AdmobInter3 = "int-3";
-  AdIDs::AdmobInterReward = "ri-1", AdIDs::AdmobInterReward2 = "ri-2", AdIDs::AdmobInterReward3 = "ri-3";
-  AdIDs::AdmobVideo = "vid";
-  AdIDs::UnityId = "1000001";
-  AdIDs::FB_InterId = "fb-int-1", AdIDs::FB_2InterId = "fb-int-2", AdIDs::FB_3InterId = "fb-int-3";
-  AdIDs::FB_BannerId = "fb-ban-1", AdIDs::FB_2BannerId = "fb-ban-2", AdIDs::FB_3BannerId = "fb-ban-3";
-  AdIDs::FB_BannerRecId = "fb-rec-1", AdIDs::FB_2BannerRecId = "fb-rec-2", AdIDs::FB_3BannerRecId = "fb-rec-3";
-  AdIDs::FB_VideoId = "fb-vid";
+  const std::pair<std::string*, const char*> ids[] = {
+      {&AdIDs::Admobbanner, "ban-1"},      {&AdIDs::Admobbanner2, "ban-2"},      {&AdIDs::Admobbanner3, "ban-3"},
+      {&AdIDs::AdmobRec, "rec-1"},         {&AdIDs::AdmobRec2, "rec-2"},         {&AdIDs::AdmobRec3, "rec-3"},
+      {&AdIDs::AdmobInter, "int-1"},       {&AdIDs::AdmobInter2, "int-2"},       {&AdIDs::AdmobInter3, "int-3"},
+      {&AdIDs::AdmobInterReward, "ri-1"},  {&AdIDs::AdmobInterReward2, "ri-2"},  {&AdIDs::AdmobInterReward3, "ri-3"},
+      {&AdIDs::AdmobVideo, "vid"},         {&AdIDs::UnityId, "1000001"},         {&AdIDs::FB_VideoId, "fb-vid"},
+      {&AdIDs::FB_InterId, "fb-int-1"},    {&AdIDs::FB_2InterId, "fb-int-2"},    {&AdIDs::FB_3InterId, "fb-int-3"},
+      {&AdIDs::FB_BannerId, "fb-ban-1"},   {&AdIDs::FB_2BannerId, "fb-ban-2"},   {&AdIDs::FB_3BannerId, "fb-ban-3"},
+      {&AdIDs::FB_BannerRecId, "fb-rec-1"}, {&AdIDs::FB_2BannerRecId, "fb-rec-2"}, {&AdIDs::FB_3BannerRecId, "fb-rec-3"},
+  };
+  for (const auto& [field, value] : ids) *field = value;
 }
 
 /// Replaces order list `list` by the comma-separated entries of `text`, as the reader stores it.
