@@ -12,6 +12,7 @@
 
 #include "app/BotEyes.h"
 #include "app/Host.h"
+#include "app/QuitSignals.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputSystem.h"
@@ -132,6 +133,17 @@ float apart(vec2 d, float pitch) { return std::hypot(d.x * std::cos(glm::radians
 
 }  // namespace
 
+bool tapButton(const std::string& name, int finger) {
+  GameObject* go = GameObject::find(name);
+  const engine::UiRect* rect = go ? go->getComponent<engine::UiRect>() : nullptr;
+  if (!rect) return false;
+  const engine::Rect r = rect->screenRect();
+  InputSystem& in = InputSystem::current();
+  in.touchDown(finger, vec2(r.x + r.width * 0.5f, r.y + r.height * 0.5f));
+  in.touchUp(finger);  // the input gives the lift a frame of its own
+  return true;
+}
+
 std::string describe(const LevelResult& r) {
   char line[200];
   std::snprintf(line, sizeof line, "level %2d  mode %d  %-4s  shots %2d/%-2d  targets %2d/%-2d  game %5.1f s  wall %.2f s",
@@ -151,9 +163,17 @@ LevelPlayer::~LevelPlayer() { releaseAll(); }
 
 void LevelPlayer::releaseAll() {
   InputSystem& in = InputSystem::current();
-  if (fingerDown_) in.touchUp(kFinger);
+  const auto& touches = in.touches();
+  // A scene change may have taken the finger away already.
+  const bool down = std::any_of(touches.begin(), touches.end(), [](const engine::Touch& t) { return t.fingerId == kFinger; });
+  if (fingerDown_ && down) in.touchUp(kFinger);
   if (breathHeld_) in.keyUp(engine::Key::LeftShift);
   fingerDown_ = breathHeld_ = false;
+  // A stroke or an aim cut short starts again from the choice of target.
+  if (phase_ == Phase::Calibrate || phase_ == Phase::Turn || phase_ == Phase::Aim) {
+    phase_ = phase_ == Phase::Calibrate ? Phase::Calibrate : Phase::Choose;
+    frames_ = 0;
+  }
 }
 
 bool LevelPlayer::ended() const {
@@ -204,15 +224,10 @@ bool LevelPlayer::tick() {
   if (phase_ != Phase::Aim) followScope();
   switch (phase_) {
     case Phase::WaitPlay: {
-      GameObject* play = GameObject::find("PlayButton");
-      const engine::UiRect* rect = play ? play->getComponent<engine::UiRect>() : nullptr;
-      if (!rect) {
+      if (!tapButton("PlayButton", kFinger)) {
         if (frames_ > 600) finish(false, "no Play control");
         break;
       }
-      const engine::Rect r = rect->screenRect();
-      in.touchDown(kFinger, vec2(r.x + r.width * 0.5f, r.y + r.height * 0.5f));
-      in.touchUp(kFinger);
       if (const Gun* g = Gun::instance.get()) result_.bullets = g->Clip;
       if (const auto* t = engine::findObjectOfType<TimeController>()) timeLimit_ = t->timeToCompleteLevel;
       playedAt_ = now;
@@ -237,10 +252,12 @@ bool LevelPlayer::tick() {
       if (frames_ == 1) {
         viewBefore_ = viewAngles();
         in.touchDown(kFinger, centre());
+        fingerDown_ = true;
       } else if (frames_ == 2) {
         in.touchMove(kFinger, centre() + kCalibration);
       } else if (frames_ == 3) {
         in.touchUp(kFinger);
+        fingerDown_ = false;
       } else if (frames_ >= 30) {
         hand_.learn(kCalibration, angleDifference(viewAngles(), viewBefore_));
         enter(Phase::Choose);
@@ -472,17 +489,20 @@ int runBot(const HostOptions& options) {
     const double start = wallNow();
     int passed = 0, failed = 0;
     for (int level : o.botLevels) {
+      if (quitSignalled()) break;  // SIGTERM or SIGINT: stop after the frame, clean up as usual
       bot::LevelResult r;
       r.level = level;
       if (enterLevelAsPressed(level)) {
         bot::LevelPlayer player(level);
-        while (player.tick() && !engine.quitRequested()) engine.runFrame(o.step);
+        while (player.tick() && !engine.quitRequested() && !quitSignalled()) engine.runFrame(o.step);
         r = player.result();
       } else {
         r.gaveUp = "no mode holds this level";
       }
       (r.won ? passed : failed) += 1;
       std::cout << bot::describe(r) << std::endl;
+      // The console has shown what mattered; a long run keeps no lines in memory.
+      engine::Log::clear();
     }
     std::printf("%d passed, %d failed, %.2f s of wall time\n", passed, failed, wallNow() - start);
     std::fflush(stdout);

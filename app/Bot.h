@@ -41,6 +41,10 @@ struct LevelResult {
   std::string gaveUp;
 };
 
+/// Taps the middle of the active button (or other UI element) of this name, as a finger would;
+/// false when there is none on screen.
+bool tapButton(const std::string& name, int finger);
+
 /// One line of the bot's report: level, mode, result, shots of bullets, targets, game and wall time.
 std::string describe(const LevelResult& r);
 

@@ -17,6 +17,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/Paths.h"
 #include "engine/render/RenderSystem.h"
 #include "game/scenes/GamePlayFeel.h"
 
@@ -58,6 +59,7 @@ int runWindowed(const HostOptions& o) {
     if (!setupEngine(engine, o)) return 2;
     engine::log("Window: " + std::to_string(config.width) + "x" + std::to_string(config.height) + ", OpenGL " +
                 window->glDescription());
+    window->setIcon(engine::Paths::assetsDir() + "/icon.png");
     if (!window->attach(engine)) {
       std::cerr << "shardshot: the OpenGL renderer does not start (see the log)\n";
       return 3;
@@ -82,6 +84,12 @@ int runWindowed(const HostOptions& o) {
       window->detach(engine);
       return 2;
     }
+    // The 3D view's resolution: adaptive unless a fixed scale was asked for. The budget sits
+    // under 16.7 ms so that the slow frames, not only the typical ones, keep 60 fps.
+    auto& render = engine.system<engine::RenderSystem>();
+    render.adaptiveRenderScale = o.renderScale <= 0;
+    render.adaptiveScale.budgetMs = 14;
+    render.renderScale = o.renderScale > 0 ? static_cast<float>(o.renderScale) : 1.0f;
     std::ofstream frameTimes;
     if (!o.frameTimes.empty()) {
       frameTimes.open(o.frameTimes, std::ios::trunc);
@@ -111,7 +119,9 @@ int runWindowed(const HostOptions& o) {
       engine.runFrame(dt);
       window->present();
       // The whole turn of the loop, events to presented picture: what the player waits for.
-      if (frameTimes) frameTimes << msSince(frameStart) << '\n';
+      const double took = msSince(frameStart);
+      render.frameTook(took);
+      if (frameTimes) frameTimes << took << '\n';
       if (firstFrame) {
         engine::log("Window: first frame after " + std::to_string(static_cast<int>(msSince(started))) + " ms");
         firstFrame = false;

@@ -63,8 +63,7 @@ void makeBreakable(GameObject& go, vec3 colliderSize, vec3 colliderCentre, engin
   source->volume = 0.9f;
   auto* target = go.addComponent<PlaceholderAircraft>();
   target->breakParticles = burst;
-  static const engine::AudioClipRef crash = engine::AudioClip::noiseBurst(1.2f, 3, "aircraft_break");
-  target->breakSound = crash;
+  target->breakSound = engine::AudioClip::noiseBurst(1.2f, 3, "aircraft_break");
 }
 
 GameObject* aircraft(GameObject& root, const TargetData& t) {

@@ -69,7 +69,7 @@ void backdrop() {
 
 /// "Enjoying the game?" with five stars and a submit button, then a thank-you.
 void ratingStrip(GameObject* parent) {
-  GameObject* strip = &menuart::panel(parent, "RatingStrip", vec2(0, 0), vec2(470, 126), vec2(40, 40))->gameObject();
+  GameObject* strip = &menuart::panel(parent, "RatingStrip", vec2(0, 0), vec2(470, 126), vec2(40, 112))->gameObject();
   auto* rating = strip->addComponent<Ratingss>();
   GameObject* choose = widgets::group(strip, "Rating");
   widgets::text(choose, "Ask", "Enjoying Shardshot? Rate us!", vec2(0.5f, 1), vec2(440, 36), vec2(0, -12), 24);

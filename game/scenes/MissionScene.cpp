@@ -59,7 +59,7 @@ GameObject* levelPanel(GameObject* canvas, int number, const ModeData* mode, Mis
   // Five buttons a row, the rows centred on the board.
   const int rows = std::max(1, (static_cast<int>(levels.size()) + 4) / 5);
   menuart::panel(panel, "Board", vec2(0.5f), vec2(1000, 70.0f + 190.0f * static_cast<float>(rows)), vec2(0, -40));
-  widgets::text(panel, "Hint", "Win a level to open the next one", vec2(0.5f, 0), vec2(900, 40), vec2(0, 24), 24,
+  widgets::text(panel, "Hint", "Win a level to open the next one", vec2(0.5f, 1), vec2(900, 40), vec2(0, -112), 24,
                 engine::TextAnchor::MiddleCenter, Color{0.8f, 0.85f, 0.9f, 1});
   GameObject* container = widgets::group(panel, "LvlsButtons");
   for (std::size_t i = 0; i < levels.size(); ++i) {

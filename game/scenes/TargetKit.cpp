@@ -5,7 +5,7 @@
 #include <numbers>
 #include <random>
 
-#include "engine/core/Log.h"
+#include "engine/core/MadeAssets.h"
 #include "engine/platform/Paths.h"
 #include "game/scenes/GlassShards.h"
 
@@ -246,8 +246,7 @@ engine::AnimationClipRef deathClip() {
 }  // namespace
 
 const TargetKit& TargetKit::shared() {
-  static const TargetKit kit;
-  return kit;
+  return *engine::MadeAssets::get<TargetKit>("targets/kit", [] { return std::shared_ptr<TargetKit>(new TargetKit()); });
 }
 
 const TargetKit::Bottle& TargetKit::bottle(const std::string& glass) const {

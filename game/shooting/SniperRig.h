@@ -6,6 +6,7 @@
 // slider, the bullet counter, the touch-and-hold trigger and a full-screen drag zone.
 
 #include "engine/core/Math.h"
+#include "game/shooting/RifleModel.h"  // the rifle the rig carries, also shown in the weapon shop
 
 namespace engine {
 class Camera;
@@ -51,10 +52,6 @@ struct SniperRig {
   /// The rig's on-screen controls (slider, counter, drag zone): hide it while a panel covers the view.
   engine::GameObject* controls = nullptr;
 };
-
-/// Builds the visible rifle (stock, receiver, barrel, scope, bolt, magazine) under `model`, on
-/// the weapon layer; the metal parts share one material, the receiver's.
-void buildRifleModel(engine::GameObject* model);
 
 /// Builds the rig in the scene being built and returns its root; `parts`, when given, receives every piece.
 engine::GameObject* buildSniperRig(const SniperRigOptions& options = {}, SniperRig* parts = nullptr);

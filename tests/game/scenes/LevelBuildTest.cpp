@@ -6,6 +6,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Sky.h"
 #include "game/menus/BUY_Vehicals.h"
+#include "game/shooting/RifleModel.h"
 #include "tests/game/scenes/SceneFixture.h"
 
 namespace scenetest {
@@ -200,7 +201,8 @@ TEST_F(SceneTest, TheChosenWeaponFinishGoesOnTheGun) {
     BUY_Vehicals::x = finish;
     enterLevel(5);
     GameDialogs_LS6& d = *GameDialogs_LS6::instance;
-    const engine::TextureRef want = finish == 1 ? d.Gun1 : finish == 2 ? d.Gun2 : finish == 3 ? d.Gun3 : nullptr;
+    // No finish chosen: the rifle keeps the plain furniture the scene gave it.
+    const engine::TextureRef want = finish == 1 ? d.Gun1 : finish == 2 ? d.Gun2 : finish == 3 ? d.Gun3 : plainRifleFinish();
     EXPECT_EQ(d.Gun22->mainTexture, want);
     engine::Transform* receiver = gun().transform().find("Model/Receiver");
     ASSERT_NE(receiver, nullptr);
