@@ -28,6 +28,7 @@
 #include "game/shooting/AS_Bullet.h"
 #include "game/shooting/BulletReceivers.h"
 #include "game/shooting/Gun.h"
+#include "kits/actioncam/BulletCamera.h"
 
 namespace app {
 
@@ -453,6 +454,14 @@ void LevelPlayer::afterShot() {
   if (breathHeld_) {
     in.keyUp(engine::Key::LeftShift);
     breathHeld_ = false;
+  }
+  // A bullet camera following the shot (when the player has it on) is skipped with a tap.
+  if (const auto* follow = engine::findObjectOfType<kits::BulletCamera>(); follow && follow->blocksInput()) {
+    if (!fingerDown_) {
+      in.touchDown(kFinger, centre());
+      in.touchUp(kFinger);
+    }
+    return;
   }
   // The scope comes down half a second after the shot; the bullet lands well before.
   if (engine::Time::time() - phaseStart_ < 0.6 || bulletInFlight()) return;
