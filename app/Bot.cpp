@@ -81,6 +81,7 @@ constexpr float kInView = 55;             // degrees from the view's centre that
 constexpr double kSteadyAfter = 1.3;      // game seconds of holding before a shot: scope up, breath held
 constexpr double kHoldAtMost = 10;        // game seconds of trying one target before another is tried
 constexpr vec2 kCalibration{40, 30};      // pixels of the stroke that learns how the view turns
+constexpr int kArcheryMode = 8;
 constexpr float kSameStretch = 25;        // metres: the longest stretch a bullet resolves in one step
 
 engine::Camera* eye() { return engine::Camera::main(); }
@@ -215,11 +216,6 @@ bool LevelPlayer::tick() {
     finish(false, "no result dialog " + std::to_string(static_cast<int>(patience)) + " s after the countdown");
     return false;
   }
-  auto enter = [&](Phase p) {
-    phase_ = p;
-    frames_ = 0;
-    phaseStart_ = now;
-  };
   InputSystem& in = InputSystem::current();
   if (phase_ != Phase::Aim) followScope();
   switch (phase_) {
@@ -231,7 +227,7 @@ bool LevelPlayer::tick() {
       if (const Gun* g = Gun::instance.get()) result_.bullets = g->Clip;
       if (const auto* t = engine::findObjectOfType<TimeController>()) timeLimit_ = t->timeToCompleteLevel;
       playedAt_ = now;
-      enter(Phase::WaitStart);
+      go(Phase::WaitStart);
       break;
     }
     case Phase::WaitStart: {
@@ -239,11 +235,11 @@ bool LevelPlayer::tick() {
       if (!o || !o->Started || frames_ < 3) break;
       initialKills_ = o->Enemies;
       result_.targets = o->Enemies;
-      if (const LevelManger* l = LevelManger::Inatance.get(); l && ModeWiseLvlSelection::currentMode == 8) {
+      if (const LevelManger* l = LevelManger::Inatance.get(); l && ModeWiseLvlSelection::currentMode == kArcheryMode) {
         const auto k = static_cast<std::size_t>(result_.level - 1);
         if (k < l->hitArcherTargetLvlWise.size()) result_.targets += l->hitArcherTargetLvlWise[k];
       }
-      enter(Phase::Calibrate);
+      go(Phase::Calibrate);
       break;
     }
     case Phase::Calibrate:
@@ -260,7 +256,7 @@ bool LevelPlayer::tick() {
         fingerDown_ = false;
       } else if (frames_ >= 30) {
         hand_.learn(kCalibration, angleDifference(viewAngles(), viewBefore_));
-        enter(Phase::Choose);
+        go(Phase::Choose);
       }
       break;
     case Phase::Choose:
@@ -269,7 +265,7 @@ bool LevelPlayer::tick() {
         // Nothing to shoot in sight for a while: look further round.
         strokePixels_ = vec2(60.0f / std::max(hand_.gain.x, 1e-3f), 0);
         target_.reset();
-        enter(Phase::Turn);
+        go(Phase::Turn);
       }
       break;
     case Phase::Turn:
@@ -284,7 +280,7 @@ bool LevelPlayer::tick() {
     case Phase::Done:
       break;
   }
-  // choose(), turn() and aim() change phase through these fields.
+  // A new phase counts its frames and time from the next tick.
   if (phaseChanged_) {
     phaseChanged_ = false;
     frames_ = 0;
