@@ -12,10 +12,13 @@
 
 #include "app/BotEyes.h"
 #include "app/Host.h"
+#include "app/Parse.h"
+#include "app/Script.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/Screen.h"
+#include "engine/platform/Settings.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/UiRect.h"
@@ -475,6 +478,30 @@ void LevelPlayer::afterShot() {
 }
 
 }  // namespace bot
+
+void addBotCommands() {
+  // One bot for the script: a "bot" with a time limit leaves it holding still, finger and
+  // all, so a screenshot can catch it aiming; the next "bot" goes on from there.
+  static std::shared_ptr<bot::LevelPlayer> player;
+  ScriptRunner::addCommand("bot", [](const ScriptCommand& c, ScriptRunner& r) {
+    double seconds = -1;
+    if (c.words.size() > 2 || (c.words.size() == 2 && !(parseNumber(c.words[1], seconds) && seconds > 0)))
+      return std::string("usage: bot [SECONDS]");
+    if (!player || !player->tick()) {
+      player = std::make_shared<bot::LevelPlayer>(engine::Settings::getInt("CurrentLevel", 0));
+      if (!player->tick()) return std::string("the bot found no level to play");
+    }
+    const double until = seconds > 0 ? engine::Time::time() + seconds : -1;
+    r.waitUntil([until] {
+      if (until >= 0 && engine::Time::time() >= until) return true;
+      if (player->tick()) return false;
+      std::cout << bot::describe(player->result()) << std::endl;
+      player.reset();
+      return true;
+    });
+    return std::string();
+  });
+}
 
 int runBot(const HostOptions& options) {
   HostOptions o = options;
