@@ -13,6 +13,7 @@
 #include "app/BotEyes.h"
 #include "app/Host.h"
 #include "app/Parse.h"
+#include "app/QuitSignals.h"
 #include "app/Script.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -520,11 +521,12 @@ int runBot(const HostOptions& options) {
     const double start = wallNow();
     int passed = 0, failed = 0;
     for (int level : o.botLevels) {
+      if (quitSignalled()) break;  // SIGTERM or SIGINT: stop after the frame, clean up as usual
       bot::LevelResult r;
       r.level = level;
       if (enterLevelAsPressed(level)) {
         bot::LevelPlayer player(level);
-        while (player.tick() && !engine.quitRequested()) engine.runFrame(o.step);
+        while (player.tick() && !engine.quitRequested() && !quitSignalled()) engine.runFrame(o.step);
         r = player.result();
       } else {
         r.gaveUp = "no mode holds this level";

@@ -15,6 +15,7 @@
 
 #include "app/Bot.h"
 #include "app/Host.h"
+#include "app/QuitSignals.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputSystem.h"
@@ -72,7 +73,8 @@ class Soak {
   }
 
  private:
-  bool over() const { return wallNow() >= deadline_ || engine_.quitRequested(); }
+  // SIGTERM or SIGINT ends the soak as the time does: with its report.
+  bool over() const { return wallNow() >= deadline_ || engine_.quitRequested() || quitSignalled(); }
 
   // One frame, with now and then a random tap or a short drag somewhere on the screen.
   void frame() {
