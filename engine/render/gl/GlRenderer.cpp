@@ -484,6 +484,7 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     begin2d();
     drawOverlayRecords(*this);
     drawCanvases(*this, true);
+    drawOverlayRecords(*this, true);
     end2d();
   }
 
