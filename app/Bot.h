@@ -109,6 +109,10 @@ class LevelPlayer {
 
 }  // namespace bot
 
+/// Adds the script command "bot [SECONDS]": the bot plays the loaded level to its result, or
+/// for at most SECONDS of game time and then holds still (the next "bot" goes on from there).
+void addBotCommands();
+
 /// Runs the bot headless over `options.botLevels`, one line per level and a summary; 0 when every level was won.
 int runBot(const HostOptions& options);
 

@@ -15,6 +15,7 @@
 
 #include "app/Bot.h"
 #include "app/Host.h"
+#include "app/QuitSignals.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputSystem.h"
@@ -72,7 +73,8 @@ class Soak {
   }
 
  private:
-  bool over() const { return wallNow() >= deadline_ || engine_.quitRequested(); }
+  // SIGTERM or SIGINT ends the soak as the time does: with its report.
+  bool over() const { return wallNow() >= deadline_ || engine_.quitRequested() || quitSignalled(); }
 
   // One frame, with now and then a random tap or a short drag somewhere on the screen.
   void frame() {
@@ -109,17 +111,26 @@ class Soak {
   }
 
   // Walks from the start-up scene to the level by the menus' forward controls, as a player
-  // does: consent, Play, the level's mode, Next, the level's button, the weapon screen's Play.
-  // False when the way ends short of the level (a level still locked).
+  // does: consent, Play, the level's mode, Next, the level's button, the weapon screen's Play;
+  // now and then back a step or two on the way. False when the way ends short of the level
+  // (a level still locked).
   bool throughMenus(int level) {
     const int mode = LevelData::shared().modeOf(level).first;
     // The furthest step first: on each screen the control that leads on.
     const std::vector<std::string> forward = {"Level" + std::to_string(level), "NextButton",
                                               "ModeButton" + std::to_string(mode), "PlayButton", "AgreeButton",
                                               "AcceptPrivacy", "CoinsLowOk"};
+    // Every fourth round also goes back from the level panel and from the mode panel once.
+    std::vector<std::string> back;
+    if (rounds_ % 4 == 3) back = {"LevelsBackButton", "BackButton"};
     engine_.scenes().loadNow(0);
     for (int look = 0; look < 120 && !over(); ++look) {
       if (engine_.scenes().activeName() == "GamePlay_LS6") return true;
+      if (!back.empty() && bot::tapButton(back.front(), kButtonFinger)) {
+        back.erase(back.begin());
+        frames(15);
+        continue;
+      }
       for (const std::string& name : forward)
         if (bot::tapButton(name, kButtonFinger)) break;
       frames(15);

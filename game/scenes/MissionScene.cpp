@@ -5,10 +5,13 @@
 
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
+#include "game/menus/Levelselectionprefab.h"
 #include "game/menus/MissionOneSelection_LS6.h"
+#include "game/menus/onenableLSelection.h"
 #include "game/menus/ModeWiseLvlSelection.h"
 #include "game/scenes/LevelData.h"
 #include "game/scenes/MenuArt.h"
+#include "game/scenes/PromotionScene.h"
 #include "game/scenes/SceneWidgets.h"
 
 namespace {
@@ -127,6 +130,11 @@ void buildMissionScene(engine::Scene&) {
 
   // [SECTION] The loading panel, above everything
   GameObject* loading = menuart::loadingPanel(canvas, "LoadingPanel", "Loading...");
+  // The interstitial of the level selection shows behind the loading panel.
+  loading->addComponent<onenableLSelection>();
+  // The banner, or the ad caller's creation while there is none.
+  GameObject::create("Levelselectionprefab")->addComponent<Levelselectionprefab>();
+  addPromotionIcon(modePanel, vec2(0, 0), vec2(120, 110));
 
   mission->loading = loading;
   mission->back = backControl;
