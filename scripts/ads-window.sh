@@ -29,6 +29,9 @@ cat > "$out/run.script" <<SCRIPT
 scene MainMenu_LS6
 expect "HandleInterstitialLoaded admob event received." within 15
 level 1
+# The level press shows the selection screen's loading panel, whose interstitial comes first.
+wait 1
+key press Escape
 wait 2
 press PlayButton
 wait 2
