@@ -3,7 +3,8 @@
 
 #include <cstdio>
 
-#include "game/scenes/PlaceholderAircraft.h"
+#include "engine/physics/Physics.h"
+#include "game/scenes/FlightMode.h"
 #include "game/shooting/BreakableObject.h"
 #include "game/shooting/ForArcheryTarget.h"
 #include "game/shooting/GirlAnimations.h"
@@ -34,22 +35,32 @@ bool broken(const engine::Ref<GameObject>& target) {
   const GameObject* t = target.get();
   if (!t) return true;
   if (const auto* bottle = t->getComponent<BreakableObject>()) return bottle->broken;
-  if (const auto* aircraft = t->getComponent<PlaceholderAircraft>()) return aircraft->broken;
   return false;
 }
 
 /// Where on a target the crosshair goes, and how wide it is around that point (metres).
 std::pair<engine::vec3, float> aimPointOf(GameObject& target) {
-  if (target.getComponent<PlaceholderAircraft>()) return {engine::vec3(0), 0.45f};
   if (target.getComponent<BreakableObject>()) return {engine::vec3(0, 0.15f, 0), 0.05f};
   return {engine::vec3(0), 0.43f};  // an archery face: the bull's-eye
 }
 
-/// Shoots by input alone until the target breaks; returns the shots it took.
+/// Whether the line of sight from the view to the point on the target is clear: what it meets
+/// first is the target itself. A bottle on a vehicle is hidden behind the cab for a while.
+bool inSight(SceneTest& test, GameObject& target, engine::vec3 lift) {
+  const engine::vec3 eye = test.look().FPSCamera->transform().position();
+  engine::RaycastHit hit;
+  if (!engine::Physics::linecast(eye, target.transform().position() + lift, hit)) return true;
+  const engine::Transform* t = hit.transform();
+  return t && (t == &target.transform() || t->isChildOf(target.transform()));
+}
+
+/// Shoots by input alone until the target breaks, waiting as a player does while something
+/// stands in front of it; returns the shots it took.
 int breakIt(SceneTest& test, const engine::Ref<GameObject>& target) {
   int shots = 0;
   for (int attempt = 0; attempt < 3 && !broken(target); ++attempt) {
     const auto [lift, radius] = aimPointOf(*target.get());
+    test.h->stepUntil([&] { return !target || inSight(test, *target.get(), lift); }, 10);
     if (test.shootAt(*target.get(), lift, test.toleranceFor(*target.get(), radius))) ++shots;
   }
   return shots;
@@ -69,6 +80,7 @@ void play(SceneTest& test) {
 
 TEST_F(SceneTest, EveryLevelIsWonByInputAloneWithItsBulletsInsideItsTime) {
   for (int L = 1; L <= 50; ++L) {
+    if (isFlightLevel(L)) continue;  // flown, not shot from the ground: FlightPlayTest
     SCOPED_TRACE("level " + std::to_string(L));
     Settings::deleteAll();
     enterLevel(L);
@@ -95,7 +107,11 @@ TEST_F(SceneTest, EveryLevelIsWonByInputAloneWithItsBulletsInsideItsTime) {
       EXPECT_TRUE(broken(aim.kills[k])) << "target " << k;
     }
     const double used = engine::Time::time() - start;
-    ASSERT_TRUE(h->stepUntil([this] { return shown("SuccessPanel"); }, 2));
+    ASSERT_TRUE(h->stepUntil([this] { return shown("SuccessPanel"); }, 2))
+        << "failed: " << shown("FailedPanel") << ", bystander dead: " << bystanderDead(levels())
+        << ", targets left: " << ObjectiveHandler::instance->Enemies << ", shots " << shots << "/" << bullets
+        << ", game speed " << engine::Time::timeScale() << ", progress " << ObjectiveHandler::instance->Progress
+        << ", paused " << shown("PausedPanel") << ", started " << ObjectiveHandler::instance->Started;
     EXPECT_FALSE(shown("FailedPanel"));
     EXPECT_FALSE(bystanderDead(levels()));
     EXPECT_LE(shots, bullets);
