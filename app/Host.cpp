@@ -9,6 +9,7 @@
 #include "app/SceneDump.h"
 #include "app/Script.h"
 #include "app/ScriptInput.h"
+#include "app/Assets.h"
 #include "app/QuitSignals.h"
 #include "app/Scenes.h"
 #include "app/WindowHost.h"
@@ -38,7 +39,7 @@ bool setupEngine(engine::Engine& engine, const HostOptions& o) {
     }
     engine::Paths::setDataDir(o.dataDir);
   }
-  if (!o.assetsDir.empty()) engine::Paths::setAssetsDir(o.assetsDir);
+  if (!useAssets(o.assetsDir)) return false;
   if (!o.profile.empty() && !engine::DeviceProfile::loadFile(o.profile)) {
     std::cerr << "shardshot: cannot read the device profile \"" << o.profile << "\"\n";
     return false;

@@ -1,5 +1,6 @@
 #include "app/HostOptions.h"
 
+#include "app/Bot.h"
 #include "app/Parse.h"
 
 #include <charconv>
@@ -27,13 +28,17 @@ const char* usage() {
          "  --assets-dir DIR       read-only assets directory\n"
          "  --profile FILE         device profile (JSON)\n"
          "  --log-file FILE        also write the diagnostic log to FILE\n"
+         "  --bot LEVELS           headless: a bot plays these levels (1-50, 31,39) by input alone\n"
+         "  --soak SECONDS         headless: loop through the whole game with random input for this long\n"
          "  --seed N               seed of the random source\n"
          "  --scene NAME           start in this scene instead of build index 0\n"
          "  --level N              start in level N (1..50), entered as its level press does\n"
          "  --demo                 the engine demo scene instead of the game\n"
          "  --size WxH             window size (default 1280x720)\n"
          "  --fullscreen           start fullscreen (F11 toggles)\n"
-         "  --verbose              every log line on the console (default: warnings and errors)\n";
+         "  --verbose              every log line on the console (default: warnings and errors)\n"
+         "  --version              print the version and the commit it was built from\n"
+         "  --help                 print this list\n";
 }
 
 std::optional<HostOptions> parseOptions(const std::vector<std::string>& args, std::string& error, bool& help) {
@@ -52,6 +57,9 @@ std::optional<HostOptions> parseOptions(const std::vector<std::string>& args, st
     std::string v;
     if (a == "--help" || a == "-h") {
       help = true;
+      return o;
+    } else if (a == "--version") {
+      o.version = true;
       return o;
     } else if (a == "--headless") {
       o.headless = true;
@@ -93,6 +101,19 @@ std::optional<HostOptions> parseOptions(const std::vector<std::string>& args, st
         return std::nullopt;
       }
       o.level = static_cast<int>(n);
+    } else if (a == "--bot") {
+      if (!value(v) || !parseLevelList(v, o.botLevels, error)) {
+        if (error.empty()) error = "--bot needs levels";
+        return std::nullopt;
+      }
+    } else if (a == "--soak") {
+      double d = 0;
+      if (!value(v)) return std::nullopt;
+      if (!parseNumber(v, d) || !(d > 0) || d > 1e6) {
+        error = "--soak needs a positive number of seconds, not \"" + v + "\"";
+        return std::nullopt;
+      }
+      o.soak = d;
     } else if (a == "--seed") {
       long long n = 0;
       if (!value(v)) return std::nullopt;
@@ -124,6 +145,14 @@ std::optional<HostOptions> parseOptions(const std::vector<std::string>& args, st
       error = "unknown option \"" + a + "\"";
       return std::nullopt;
     }
+  }
+  if ((!o.botLevels.empty() || o.soak > 0) && (!o.headless || o.level > 0 || !o.script.empty() || o.demo)) {
+    error = "--bot and --soak run headless (--headless), on their own: without --level, --script or --demo";
+    return std::nullopt;
+  }
+  if (!o.botLevels.empty() && o.soak > 0) {
+    error = "--bot and --soak are two different runs";
+    return std::nullopt;
   }
   if (o.level > 0 && (!o.startScene.empty() || o.demo)) {
     error = "--level starts the game in a level: it goes with neither --scene nor --demo";

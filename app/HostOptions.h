@@ -23,10 +23,13 @@ struct HostOptions {
   double renderScale = 0;   // windowed: resolution of the 3D view (0.5..1); 0: adaptive
   std::string startScene;   // empty: build index 0
   int level = 0;            // > 0: enter this global level as its level press does
+  std::vector<int> botLevels;  // headless: the bot plays these levels
+  double soak = 0;          // headless: > 0: loop through the whole game for this many wall seconds
   bool demo = false;        // the engine demo scene instead of the game
   int width = 1280, height = 720;
   bool fullscreen = false;
   bool verbose = false;     // every log line on the console, not only warnings and errors
+  bool version = false;     // print the version and stop
 };
 
 /// Parses argv. Returns nullopt and fills `error` on a bad option; `help` is set for --help.

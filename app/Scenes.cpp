@@ -4,6 +4,7 @@
 
 #include "app/DemoScene.h"
 #include "app/Script.h"
+#include "game/ads/AdsCommands.h"
 #include "game/ads/DumpAdIDs.h"
 #include "game/scenes/GameScenes.h"
 
@@ -21,6 +22,10 @@ void addGameCommands() {
     if (c.words.size() != 2 || c.words[1] != "adids") return std::string("usage: dump adids");
     std::cout << dumpAdIDs() << std::flush;
     return std::string();
+  });
+  ScriptRunner::addCommand("ads", [](const ScriptCommand& c, ScriptRunner&) {
+    if (c.words.size() != 2) return std::string("usage: ads PLACEMENT|video|close");
+    return runAdsCommand(c.words[1]);
   });
 }
 

@@ -7,9 +7,11 @@
 #include <optional>
 
 #include "app/Host.h"
+#include "app/Assets.h"
 #include "app/QuitSignals.h"
 #include "app/Script.h"
 #include "app/WindowSession.h"
+#include "sdk/adsim/AdSim.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/OpenAlBackend.h"
 #include "engine/core/Engine.h"
@@ -39,6 +41,7 @@ void addWindowCommands() {
 int runWindowed(const HostOptions& o) {
   const auto started = Clock::now();
   installQuitSignals();  // before SDL starts, so that SIGTERM and SIGINT save as a close does
+  if (!useAssets(o.assetsDir)) return 2;  // before the window: one message, whatever the display
   WindowConfig config;
   config.width = o.width;
   config.height = o.height;
@@ -62,6 +65,8 @@ int runWindowed(const HostOptions& o) {
     if (auto audio = engine::makeOpenAlBackend()) engine.system<engine::AudioSystem>().setBackend(std::move(audio));
     // In a window a link goes to the desktop's browser; headless runs only record it.
     engine::Application::setLinkOpener([](const std::string& url) { engine::Application::spawnDesktopOpener(url); });
+    // A player closes a full-screen ad, as on a phone; headless runs let it close by itself.
+    sdk::adsim::setDefaultCloseAfter(-1);
     // A player in a window sees the bullet camera unless they turned it off; headless runs do not.
     AimingSettings::bulletCameraByDefault = true;
     std::optional<ScriptRunner> script;
@@ -77,6 +82,12 @@ int runWindowed(const HostOptions& o) {
       window->detach(engine);
       return 2;
     }
+    // The 3D view's resolution: adaptive unless a fixed scale was asked for. The budget sits
+    // under 16.7 ms so that the slow frames, not only the typical ones, keep 60 fps.
+    auto& render = engine.system<engine::RenderSystem>();
+    render.adaptiveRenderScale = o.renderScale <= 0;
+    render.adaptiveScale.budgetMs = 14;
+    render.renderScale = o.renderScale > 0 ? static_cast<float>(o.renderScale) : 1.0f;
     std::ofstream frameTimes;
     if (!o.frameTimes.empty()) {
       frameTimes.open(o.frameTimes, std::ios::trunc);
@@ -106,7 +117,9 @@ int runWindowed(const HostOptions& o) {
       engine.runFrame(dt);
       window->present();
       // The whole turn of the loop, events to presented picture: what the player waits for.
-      if (frameTimes) frameTimes << msSince(frameStart) << '\n';
+      const double took = msSince(frameStart);
+      render.frameTook(took);
+      if (frameTimes) frameTimes << took << '\n';
       if (firstFrame) {
         engine::log("Window: first frame after " + std::to_string(static_cast<int>(msSince(started))) + " ms");
         firstFrame = false;

@@ -4,9 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "app/Bot.h"
 #include "app/Host.h"
 #include "app/HostOptions.h"
 #include "app/WindowHost.h"
+#include "Version.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
@@ -21,5 +23,12 @@ int main(int argc, char** argv) {
     std::cerr << "shardshot: " << error << "\n" << app::usage();
     return 2;
   }
+  if (options->version) {
+    std::cout << "shardshot " << SHARDSHOT_VERSION;
+    if (*SHARDSHOT_COMMIT) std::cout << " (git " << SHARDSHOT_COMMIT << ")";
+    std::cout << "\n";
+    return 0;
+  }
+  if (!options->botLevels.empty()) return app::runBot(*options);
   return options->headless ? app::runHeadless(*options) : app::runWindowed(*options);
 }

@@ -40,6 +40,9 @@ class AudioBackend {
   virtual void setListener(vec3 position, quat rotation) = 0;
   /// Master volume 0..1.
   virtual void setMasterVolume(float volume) = 0;
+  /// Holds every voice where it is (true) or lets the held ones play on (false), as the
+  /// platform does with a covered app's sound; voices paused by the game stay paused.
+  virtual void holdAll(bool held) = 0;
   /// Once a frame, after the game's code ran: `realDelta` real seconds have passed.
   virtual void tick(float realDelta) = 0;
 };

@@ -34,6 +34,8 @@ void AudioSystem::endFrame() {
     }
   std::erase_if(sources_, [](const Ref<AudioSource>& r) { return !r; });
   for (const auto& s : sources_) s->sync();
+  // A covered app's sound stands still with its game time.
+  backend_->holdAll(Engine::current().covered());
   backend_->tick(Engine::current().clock().realDelta);
 }
 

@@ -53,7 +53,7 @@ void NullAudioBackend::tick(float realDelta) {
   for (auto it = voices_.begin(); it != voices_.end();) {
     Voice& v = it->second;
     const float length = v.clip->length();
-    if (!v.paused) v.time += realDelta * std::clamp(v.params.pitch, 0.01f, 4.0f);
+    if (!v.paused && !held_) v.time += realDelta * std::clamp(v.params.pitch, 0.01f, 4.0f);
     if (v.time >= length) {
       if (v.params.loop && length > 0) {
         v.time = std::fmod(v.time, length);

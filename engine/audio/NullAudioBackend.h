@@ -33,6 +33,8 @@ class NullAudioBackend : public AudioBackend {
   float time(VoiceId voice) const override;
   void setListener(vec3 position, quat rotation) override;
   void setMasterVolume(float volume) override { masterVolume_ = volume; }
+  void holdAll(bool held) override { held_ = held; }
+  bool held() const { return held_; }
   void tick(float realDelta) override;
 
   /// Everything that happened, oldest first.
@@ -61,6 +63,7 @@ class NullAudioBackend : public AudioBackend {
   double clock_ = 0;
   float masterVolume_ = 1;
   vec3 listener_{0.0f};
+  bool held_ = false;
 };
 
 }  // namespace engine

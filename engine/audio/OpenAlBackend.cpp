@@ -96,6 +96,22 @@ class OpenAlBackend : public AudioBackend {
     }
   }
 
+  void holdAll(bool held) override {
+    if (held == held_) return;
+    held_ = held;
+    for (auto& [id, v] : voices_) {
+      ALint state = 0;
+      alGetSourcei(v.source, AL_SOURCE_STATE, &state);
+      if (held && state == AL_PLAYING) {
+        alSourcePause(v.source);
+        v.heldByCover = true;
+      } else if (!held && v.heldByCover) {
+        alSourcePlay(v.source);
+        v.heldByCover = false;
+      }
+    }
+  }
+
   bool playing(VoiceId voice) const override {
     auto it = voices_.find(voice);
     if (it == voices_.end()) return false;
@@ -143,6 +159,7 @@ class OpenAlBackend : public AudioBackend {
   struct Voice {
     ALuint source;
     AudioClipRef clip;  // kept alive while it plays
+    bool heldByCover = false;
   };
   struct Buffer {
     std::weak_ptr<AudioClip> clip;
@@ -240,6 +257,7 @@ class OpenAlBackend : public AudioBackend {
   ALCdevice* device_ = nullptr;
   ALCcontext* context_ = nullptr;
   bool loopback_ = false;
+  bool held_ = false;
   bool warnedFull_ = false;
   LPALCRENDERSAMPLESSOFT renderSamples_ = nullptr;
   std::vector<std::int16_t> scratch_;

@@ -11,15 +11,19 @@ class AsyncOperation {
   virtual ~AsyncOperation() = default;
   /// True once the operation has finished, whether it succeeded or not.
   bool isDone() const { return done_; }
+  /// True when it will never finish (something asked for later replaced it).
+  bool cancelled() const { return cancelled_; }
   /// 0..1; 1 once done.
   float progress() const { return done_ ? 1.0f : progress_; }
 
  protected:
   void setProgress(float p) { progress_ = p; }
   void finish() { done_ = true; }
+  void cancel() { cancelled_ = true; }
 
  private:
   bool done_ = false;
+  bool cancelled_ = false;
   float progress_ = 0;
 };
 

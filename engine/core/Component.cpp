@@ -1,8 +1,5 @@
 #include "engine/core/Component.h"
 
-#include <cxxabi.h>
-
-#include <cstdlib>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
@@ -62,12 +59,7 @@ const MethodTable& Component::methods() const {
 
 std::string Component::typeName() const {
   if (const std::string& n = methods().className(); !n.empty()) return n;
-  int status = 0;
-  const char* raw = typeid(*this).name();
-  char* demangled = abi::__cxa_demangle(raw, nullptr, nullptr, &status);
-  std::string out = status == 0 && demangled ? demangled : raw;
-  std::free(demangled);
-  return out;
+  return typeNameOf(typeid(*this));
 }
 
 void Component::describe(nlohmann::json&) const {}

@@ -31,6 +31,10 @@ Engine::~Engine() {
   current_ = previous_;
 }
 
+void Engine::logSystemFailure(const System& s, const char* phase, const char* reason) {
+  logError(typeNameOf(typeid(s)) + "." + phase + " failed" + (reason ? std::string(": ") + reason : ""));
+}
+
 void Engine::addSystem(std::type_index type, std::unique_ptr<System> s) {
   System* raw = s.get();
   systems_.push_back(std::move(s));
@@ -55,11 +59,15 @@ void Engine::addSystem(std::type_index type, std::unique_ptr<System> s) {
 //  7. Drawing: scene and UI, then the overlay callbacks (headless too: some hold logic).
 //  8. End of frame: routines waiting for it, deferred destruction, then a requested scene
 //     change; last, so that the press or call that asked for it has been handled.
+// A covered frame (cover()) keeps the clocks of real time only and runs the systems alone.
 void Engine::runFrame(double realDelta) {
-  // 1. Clocks
+  // 1. Clocks. Covering is read once here, so a cover that ends during the frame keeps the
+  //    whole frame held: the touch that closed an ad never reaches the game.
   if (!(realDelta >= 0) || !std::isfinite(realDelta)) realDelta = 0;
+  clock_.covered = covers_ > 0;
+  const bool held = clock_.covered;
   clock_.realDelta = static_cast<float>(realDelta);
-  clock_.delta = std::min(static_cast<float>(realDelta) * clock_.timeScale, Clock::kMaxDelta);
+  clock_.delta = held ? 0.0f : std::min(static_cast<float>(realDelta) * clock_.timeScale, Clock::kMaxDelta);
   clock_.gameTime += clock_.delta;
   clock_.realTime += realDelta;
   ++clock_.frame;
@@ -69,26 +77,28 @@ void Engine::runFrame(double realDelta) {
   fixedSteps();
 
   // 3. Input
-  eachSystem([](System& s) { s.input(); });
+  eachSystem("input", [](System& s) { s.input(); });
 
   // 4. Start, then per-frame
-  startAndUpdate();
+  if (!held) startAndUpdate();
 
   // 5. Delayed calls, then routines
-  eachSystem([](System& s) { s.beforeRoutines(); });
-  runDelayedCalls();
-  resumeRoutines(false);
+  eachSystem("beforeRoutines", [](System& s) { s.beforeRoutines(); });
+  if (!held) {
+    runDelayedCalls();
+    resumeRoutines(false);
+  }
 
   // 6. After-update
-  eachLive([](Component& c) { guardedCall(c, "onLateUpdate", [&] { c.onLateUpdate(); }); });
+  if (!held) eachLive([](Component& c) { guardedCall(c, "onLateUpdate", [&] { c.onLateUpdate(); }); });
 
   // 7. Drawing
-  eachSystem([](System& s) { s.draw(); });
-  eachLive([](Component& c) { guardedCall(c, "onOverlay", [&] { c.onOverlay(); }); });
-  eachSystem([](System& s) { s.afterOverlay(); });
+  eachSystem("draw", [](System& s) { s.draw(); });
+  if (!held) eachLive([](Component& c) { guardedCall(c, "onOverlay", [&] { c.onOverlay(); }); });
+  eachSystem("afterOverlay", [](System& s) { s.afterOverlay(); });
 
   // 8. End of frame
-  resumeRoutines(true);
+  if (!held) resumeRoutines(true);
   for (auto it = destroyTimed_.begin(); it != destroyTimed_.end();) {
     if (clock_.gameTime >= it->due) {
       destroyAtEnd_.push_back(it->target);
@@ -104,8 +114,13 @@ void Engine::runFrame(double realDelta) {
   sweep();
   scenes_.applyPending();
   sweep();
-  eachSystem([](System& s) { s.endFrame(); });
+  eachSystem("endFrame", [](System& s) { s.endFrame(); });
   clock_.inFrame = false;
+}
+
+void Engine::uncover() {
+  assert(covers_ > 0 && "uncover without cover");
+  if (covers_ > 0 && --covers_ == 0) eachSystem("uncovered", [](System& s) { s.uncovered(); });
 }
 
 void Engine::fixedSteps() {
@@ -121,7 +136,7 @@ void Engine::fixedSteps() {
       Component& c = *components_[i];
       if (c.started_ && live(c)) guardedCall(c, "onPhysicsStep", [&] { c.onPhysicsStep(); });
     }
-    eachSystem([](System& s) { s.fixedStep(Clock::kFixedStep); });
+    eachSystem("fixedStep", [](System& s) { s.fixedStep(Clock::kFixedStep); });
     clock_.fixedTime += Clock::kFixedStep;
     clock_.inFixedStep = false;
   }
@@ -157,7 +172,7 @@ void Engine::shutdown() {
   shutDown_ = true;
   scenes_.clear();
   sweep();
-  eachSystem([](System& s) { s.shutdown(); });
+  eachSystem("shutdown", [](System& s) { s.shutdown(); });
 }
 
 // [SECTION] Object lifecycle
@@ -274,13 +289,13 @@ void Engine::schedule(Component& owner, std::string_view method, float delay, fl
     return;
   }
   if (owner.torn_down_) return;
-  delayed_.push_back({clock_.gameTime + std::max(0.0f, delay), repeat, delayedSeq_++, &owner, Ref<Component>(&owner),
+  delayed_.push_back({clock_.gameTime + std::max(0.0f, delay), repeat, delayedSeq_++, Ref<Component>(&owner),
                       std::string(method)});
   ++owner.scheduled_;
 }
 
 void Engine::cancel(Component& owner, std::string_view method) {
-  auto doomed = [&](const Delayed& d) { return d.owner == &owner && (method.empty() || d.method == method); };
+  auto doomed = [&](const Delayed& d) { return d.ownerRef.get() == &owner && (method.empty() || d.method == method); };
   const auto n = std::count_if(delayed_.begin(), delayed_.end(), doomed);
   delayed_.erase(std::remove_if(delayed_.begin(), delayed_.end(), doomed), delayed_.end());
   owner.scheduled_ -= static_cast<int>(n);
@@ -288,7 +303,7 @@ void Engine::cancel(Component& owner, std::string_view method) {
 
 bool Engine::isScheduled(const Component& owner, std::string_view method) const {
   return std::any_of(delayed_.begin(), delayed_.end(),
-                     [&](const Delayed& d) { return d.owner == &owner && (method.empty() || d.method == method); });
+                     [&](const Delayed& d) { return d.ownerRef.get() == &owner && (method.empty() || d.method == method); });
 }
 
 void Engine::runDelayedCalls() {
@@ -335,7 +350,6 @@ RoutineId Engine::start(Component& owner, Routine routine, std::string name) {
   }
   auto slot = std::make_unique<RoutineSlot>();
   slot->handle = h;
-  slot->owner = &owner;
   slot->ownerRef = Ref<Component>(&owner);
   slot->id = ++routineSeq_;
   slot->name = std::move(name);
@@ -362,7 +376,9 @@ void Engine::resume(RoutineSlot& slot) {
     *slot.finished = true;
     slot.handle.destroy();
     slot.handle = {};
-    --slot.owner->scheduled_;  // the owner outlives its slots: teardown stops them before it is freed
+    // Through the handle: the routine may have ended its owner's scene (a scene loaded at
+    // once), and then the owner is gone and its count no longer matters.
+    if (Component* owner = slot.ownerRef.get()) --owner->scheduled_;
   }
 }
 
@@ -391,7 +407,7 @@ void Engine::resumeRoutines(bool endOfFrame) {
 
 void Engine::stop(Component& owner, RoutineId id) {
   for (auto& s : routines_)
-    if (s->owner == &owner && s->id == id.value && !s->stopped) {
+    if (s->ownerRef.get() == &owner && s->id == id.value && !s->stopped) {
       s->stopped = true;
       *s->finished = true;
       if (!s->running) {
@@ -404,12 +420,12 @@ void Engine::stop(Component& owner, RoutineId id) {
 
 void Engine::stop(Component& owner, std::string_view name) {
   for (auto& s : routines_)
-    if (s->owner == &owner && s->name == name && !s->stopped) stop(owner, RoutineId{s->id});
+    if (s->ownerRef.get() == &owner && s->name == name && !s->stopped) stop(owner, RoutineId{s->id});
 }
 
 void Engine::stopAll(Component& owner) {
   for (auto& s : routines_)
-    if (s->owner == &owner && !s->stopped) stop(owner, RoutineId{s->id});
+    if (s->ownerRef.get() == &owner && !s->stopped) stop(owner, RoutineId{s->id});
 }
 
 std::size_t Engine::routineCount() const {

@@ -41,6 +41,8 @@ class System {
   virtual void endFrame() {}
   /// Orderly shutdown (the settings store saves here).
   virtual void shutdown() {}
+  /// The last cover of the app ended (Engine::uncover).
+  virtual void uncovered() {}
 };
 
 /// The clocks. Game time runs at real time times the game-speed factor.
@@ -58,6 +60,8 @@ class Clock {
   double accumulator = 0;
   bool inFixedStep = false;
   bool inFrame = false;  // between the start and the end of runFrame
+  /// The app is covered this frame (see Engine::cover): game time stands, the game gets no callbacks.
+  bool covered = false;
 };
 
 class Engine {
@@ -79,6 +83,18 @@ class Engine {
   /// Orderly shutdown: scenes are left, then every system shuts down (settings are saved).
   void shutdown();
   void requestQuit() { quit_ = true; }
+
+  /// Something covers the app (an SDK's full-screen ad) and the platform holds the game as
+  /// it holds a covered app: from the next frame until the matching uncover(), game time
+  /// stands, no component gets any callback (no start, per-frame, delayed call, routine or
+  /// overlay), the UI takes no presses and game sound is paused. Systems run on: the SDK
+  /// draws its ad and reads its close control, the web client keeps fetching. Covers nest.
+  void cover() { ++covers_; }
+  /// Ends one cover(); systems hear of the last (input lets go of what is held, so the game
+  /// never sees half a gesture).
+  void uncover();
+  /// The app is covered this frame.
+  bool covered() const { return clock_.covered; }
   bool quitRequested() const { return quit_; }
 
   Clock& clock() { return clock_; }
@@ -134,14 +150,12 @@ class Engine {
     double due;
     double repeat;  // < 0: once
     std::uint64_t seq;
-    Component* owner;
-    Ref<Component> ownerRef;
+    Ref<Component> ownerRef;  // a handle: a call whose owner is gone quietly ends
     std::string method;
   };
   struct RoutineSlot {
     Routine::Handle handle;
-    Component* owner;
-    Ref<Component> ownerRef;
+    Ref<Component> ownerRef;  // a handle: a routine whose owner is gone quietly ends
     std::uint64_t id;
     std::string name;
     bool running = false;
@@ -151,13 +165,24 @@ class Engine {
   friend class Routine;
 
   void addSystem(std::type_index type, std::unique_ptr<System> s);
+  /// Runs one phase of every system. A system that throws is logged and the frame goes on,
+  /// as with component callbacks: the end of the frame must always run.
   template <class F>
-  void eachSystem(F&& f) {
+  void eachSystem(const char* phase, F&& f) {
     // Over the order as it stood when the phase began: a system may be made during a phase
     // (a click shows the first animated panel), which replaces the list rather than changing it.
     const std::shared_ptr<const std::vector<System*>> order = systemOrder_;
-    for (System* s : *order) f(*s);
+    for (System* s : *order) {
+      try {
+        f(*s);
+      } catch (const std::exception& ex) {
+        logSystemFailure(*s, phase, ex.what());
+      } catch (...) {
+        logSystemFailure(*s, phase, nullptr);
+      }
+    }
   }
+  static void logSystemFailure(const System& s, const char* phase, const char* reason);
   template <class F>
   void eachLive(F&& f);
   void fixedSteps();
@@ -198,6 +223,7 @@ class Engine {
   RoutineSlot* runningSlot_ = nullptr;
   bool quit_ = false;
   bool shutDown_ = false;
+  int covers_ = 0;
 };
 
 /// Destroys an object or component at the end of the frame, or after `delay` game seconds.

@@ -4,9 +4,16 @@
 
 #include <cstddef>
 #include <memory>
+#include <string>
 #include <type_traits>
+#include <typeinfo>
 
 namespace engine {
+
+/// The readable name of a type ("game::Gun" rather than its mangled form).
+std::string typeNameOf(const std::type_info& type);
+/// Reports the dereference of an empty Ref<type> and stops: a programmer error, in every build.
+[[noreturn]] void emptyRefDereferenced(const std::type_info& type);
 
 class Object {
  public:
@@ -48,8 +55,9 @@ class Ref {
 
   /// The target, or nullptr when it is gone.
   T* get() const { return handle_ && *handle_ ? static_cast<T*>(*handle_) : nullptr; }
-  T* operator->() const { return get(); }
-  T& operator*() const { return *get(); }
+  /// The target, which must be there: check the handle (or use get()) where it may be gone.
+  T* operator->() const { return checked(); }
+  T& operator*() const { return *checked(); }
   explicit operator bool() const { return get() != nullptr; }
   /// The target as a U when it is one, else nullptr.
   template <class U>
@@ -64,6 +72,11 @@ class Ref {
  private:
   template <class U>
   friend class Ref;
+  T* checked() const {
+    T* target = get();
+    if (!target) emptyRefDereferenced(typeid(T));
+    return target;
+  }
   std::shared_ptr<Object*> handle_;
 };
 

@@ -30,7 +30,7 @@ void Routine::promise_type::unhandled_exception() noexcept {
 
 void Routine::await_suspend(Handle outer) {
   Engine& e = Engine::current();
-  Component* owner = e.runningSlot_ ? e.runningSlot_->owner : nullptr;
+  Component* owner = e.runningSlot_ ? e.runningSlot_->ownerRef.get() : nullptr;
   if (!owner) {  // awaited outside the scheduler: nothing can run it, so do not wait for it
     suspendOn(outer, RoutineWait::Kind::NextFrame);
     return;

@@ -124,11 +124,11 @@ struct WaitUntil {
   void await_resume() const noexcept {}
 };
 
-/// Awaiting an operation resumes once it is done.
+/// Awaiting an operation resumes once it is done, or cancelled (it never will be done then).
 template <class T>
   requires std::is_base_of_v<AsyncOperation, T>
 WaitUntil operator co_await(std::shared_ptr<T> op) {
-  return WaitUntil{[op] { return !op || op->isDone(); }};
+  return WaitUntil{[op] { return !op || op->isDone() || op->cancelled(); }};
 }
 
 template <class T>

@@ -75,11 +75,11 @@ bool SceneManager::validIndex(int index, std::string_view what) const {
 }
 
 void SceneManager::load(std::string_view name) {
-  if (const int i = resolve(name); i >= 0) pendingLoad_ = i;
+  if (const int i = resolve(name); i >= 0) pendingLoad_ = PendingLoad{i, ++loadSeq_};
 }
 
 void SceneManager::load(int buildIndex) {
-  if (validIndex(buildIndex, "load")) pendingLoad_ = buildIndex;
+  if (validIndex(buildIndex, "load")) pendingLoad_ = PendingLoad{buildIndex, ++loadSeq_};
 }
 
 std::shared_ptr<AsyncOperation> SceneManager::loadInBackground(std::string_view name) {
@@ -100,7 +100,7 @@ std::shared_ptr<AsyncOperation> SceneManager::loadInBackground(int buildIndex) {
   }
   // Done at the end of the frame after the one running now (or about to run).
   const std::uint64_t thisFrame = engine_.clock().frame + (engine_.clock().inFrame ? 0 : 1);
-  background_.push_back({buildIndex, op, thisFrame + 1});
+  background_.push_back({buildIndex, ++loadSeq_, op, thisFrame + 1});
   return op;
 }
 
@@ -112,7 +112,7 @@ void SceneManager::unload(std::string_view name) { pendingUnload_.emplace_back(n
 
 void SceneManager::loadNow(int buildIndex) {
   if (!validIndex(buildIndex, "load")) return;
-  pendingLoad_ = buildIndex;
+  pendingLoad_ = PendingLoad{buildIndex, ++loadSeq_};
   applyPending();
 }
 
@@ -162,6 +162,9 @@ Scene& SceneManager::build(int index, bool additive) {
     if (const auto& b = builds_[static_cast<std::size_t>(index)].builder) b(*s);
   } catch (const std::exception& ex) {
     logError("Scene \"" + s->name() + "\": building failed: " + ex.what());
+  } catch (...) {
+    // Whatever was thrown, the build ends: the objects made so far wake, nothing stays deferred.
+    logError("Scene \"" + s->name() + "\": building failed");
   }
   engine_.endBuild();
   building_ = outer;
@@ -176,24 +179,34 @@ void SceneManager::unloadScene(Scene& s) {
 }
 
 void SceneManager::applyPending() {
-  std::optional<int> load = pendingLoad_;
-  std::shared_ptr<SceneLoad> finished;
+  // The one rule of plain and background loads: of the loads whose time has come, the one
+  // asked for last wins; every background load asked for before it is cancelled, since
+  // completing later it would undo a later request. Background loads asked for after the
+  // winner stay pending and take effect at their own time.
+  std::optional<PendingLoad> load = pendingLoad_;
   pendingLoad_.reset();
-  // A background load completes when its frame has come, unless a plain load overrides it.
+  std::shared_ptr<SceneLoad> winner;
+  for (const Pending& p : background_)
+    if (engine_.clock().frame >= p.notBefore && (!load || p.seq > load->seq)) {
+      load = PendingLoad{p.index, p.seq};
+      winner = p.op;
+    }
   for (auto it = background_.begin(); it != background_.end();) {
-    if (engine_.clock().frame < it->notBefore) {
+    if (load && it->seq <= load->seq) {
+      if (it->op == winner)
+        it->op->finish();
+      else
+        it->op->cancel();
+      it = background_.erase(it);
+    } else {
       it->op->setProgress(0.9f);
       ++it;
-      continue;
     }
-    if (!load) load = it->index;
-    it->op->finish();
-    it = background_.erase(it);
   }
   if (load) {
     // Leaving: every loaded scene goes (their objects' delayed calls and routines with them).
     while (!scenes_.empty()) unloadScene(*scenes_.back());
-    build(*load, false);
+    build(load->index, false);
   }
   const std::vector<int> additive = std::move(pendingAdditive_);
   pendingAdditive_.clear();

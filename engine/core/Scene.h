@@ -65,11 +65,17 @@ class SceneManager {
   /// Build index of a scene name, or -1.
   int buildIndexOf(std::string_view name) const;
 
-  /// Replaces every loaded scene by this one at the end of the frame; a later request in the same frame wins.
+  // Plain and background loads follow one rule: the load asked for last wins. A load takes
+  // effect at its time (a plain one at the end of this frame, a background one at the end of
+  // the next) unless a load asked for later has taken effect first; such an overridden
+  // background load is cancelled: it never reports done.
+
+  /// Replaces every loaded scene by this one at the end of the frame.
   /// An unknown name or index is logged and ignored.
   void load(std::string_view name);
   void load(int buildIndex);
-  /// As load, but completes a frame or more later; the result tells when.
+  /// As load, but completes at the end of the next frame; the result tells when (or that a
+  /// later load overrode it).
   std::shared_ptr<AsyncOperation> loadInBackground(std::string_view name);
   std::shared_ptr<AsyncOperation> loadInBackground(int buildIndex);
   /// Loads a scene on top of the loaded ones, at the end of the frame.
@@ -103,8 +109,13 @@ class SceneManager {
     std::string name;
     SceneBuilder builder;
   };
+  struct PendingLoad {
+    int index;
+    std::uint64_t seq;  // order of asking, across plain and background loads
+  };
   struct Pending {
     int index;
+    std::uint64_t seq;
     std::shared_ptr<SceneLoad> op;
     std::uint64_t notBefore;  // background loads finish a frame or more later
   };
@@ -119,7 +130,8 @@ class SceneManager {
   Scene* active_ = nullptr;
   Scene* building_ = nullptr;
   Scene persistent_{"DontDestroyOnLoad", -1};
-  std::optional<int> pendingLoad_;
+  std::optional<PendingLoad> pendingLoad_;
+  std::uint64_t loadSeq_ = 0;
   std::vector<Pending> background_;
   std::vector<int> pendingAdditive_;
   std::vector<std::string> pendingUnload_;

@@ -29,6 +29,9 @@ GameObject* build(const Template& t, const Template::Builder& builder, Transform
     if (builder) builder(*root);
   } catch (const std::exception& ex) {
     logError("Template \"" + t.name() + "\": building a copy failed: " + ex.what());
+  } catch (...) {
+    // Whatever was thrown, the build ends, or every later wake would stay deferred.
+    logError("Template \"" + t.name() + "\": building a copy failed");
   }
   if (world) {
     tr.setPosition(world->position);

@@ -33,6 +33,8 @@ class InputSystem : public System {
 
   int order() const override { return -100; }  // first in the input phase: the UI reads its result
   void input() override;
+  /// Whatever was held while the app was covered is let go, as after a lost focus.
+  void uncovered() override { releaseAll(); }
 
   // [SECTION] Feed: hosts and tests call these between frames; positions in pixels, origin bottom-left
   /// A finger touches the screen.

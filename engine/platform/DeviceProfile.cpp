@@ -7,12 +7,21 @@
 
 namespace engine {
 
+namespace {
+std::uint64_t g_generation = 1;
+}
+
 DeviceProfile& DeviceProfile::current() {
   static DeviceProfile p;
   return p;
 }
 
-void DeviceProfile::reset() { current() = DeviceProfile(); }
+std::uint64_t DeviceProfile::generation() { return g_generation; }
+
+void DeviceProfile::reset() {
+  current() = DeviceProfile();
+  ++g_generation;
+}
 
 bool DeviceProfile::loadFile(const std::string& path) {
   std::string text;
@@ -36,6 +45,7 @@ bool DeviceProfile::loadText(std::string_view json, std::string_view origin) {
     return false;
   }
   current() = std::move(p);
+  ++g_generation;
   return true;
 }
 

@@ -7,6 +7,7 @@
 //     "installedPackages": ["com.example.other"],
 //     "ads": { ... }, "analytics": { ... } }
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,8 @@ class DeviceProfile {
   static bool loadText(std::string_view json, std::string_view origin = "profile");
   /// Back to the defaults.
   static void reset();
+  /// Changes whenever the current profile is replaced (readers may cache what they parsed).
+  static std::uint64_t generation();
 
   /// True: the game runs as on the phone platform (advertising on). Default true.
   bool mobile = true;

@@ -19,8 +19,6 @@ std::string& dataDirSetting() {
   static std::string s;
   return s;
 }
-std::string executableDir();
-
 // Until the host names the application, its folder is named after the executable.
 std::string& applicationNameSetting() {
   static std::string s = [] {
@@ -33,12 +31,6 @@ std::string& applicationNameSetting() {
 std::string& assetsDirSetting() {
   static std::string s;
   return s;
-}
-
-std::string executableDir() {
-  std::error_code ec;
-  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  return ec ? std::string() : exe.parent_path().string();
 }
 
 bool writeAll(int fd, const std::string& content) {
@@ -57,6 +49,12 @@ bool writeAll(int fd, const std::string& content) {
 }
 
 }  // namespace
+
+std::string Paths::executableDir() {
+  std::error_code ec;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string() : exe.parent_path().string();
+}
 
 void Paths::setApplicationName(std::string name) {
   if (!name.empty()) applicationNameSetting() = std::move(name);

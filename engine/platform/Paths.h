@@ -18,6 +18,8 @@ struct Paths {
   /// else the source tree's assets.
   static std::string assetsDir();
   static void setAssetsDir(std::string dir);
+  /// The folder of the running executable ("" when it cannot be told).
+  static std::string executableDir();
   /// Makes a directory and its parents; false when it cannot.
   static bool makeDirs(const std::string& dir);
   /// Reads a whole file; false (and `out` empty) when it cannot.

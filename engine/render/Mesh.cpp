@@ -31,7 +31,7 @@ vec3 around(float radius, float y, float angle) { return {radius * std::cos(angl
 
 // [SECTION] Factories
 
-std::shared_ptr<Mesh> Mesh::box(vec3 size) {
+std::shared_ptr<Mesh> Mesh::box(vec3 size, bool uvsInUnits) {
   Builder b;
   const vec3 h = size * 0.5f;
   // Each face: its normal and two in-face axes with cross(u, v) == normal.
@@ -46,10 +46,11 @@ std::shared_ptr<Mesh> Mesh::box(vec3 size) {
   for (const auto& f : faces) {
     const vec3 nrm = f[0], u = f[1], v = f[2];
     const vec3 c = nrm * h, du = u * h, dv = v * h;
+    const vec2 t = uvsInUnits ? vec2(glm::length(du) * 2, glm::length(dv) * 2) : vec2(1);
     const auto a = b.vertex(c - du - dv, nrm, {0, 0});
-    const auto e = b.vertex(c + du - dv, nrm, {1, 0});
-    const auto g = b.vertex(c + du + dv, nrm, {1, 1});
-    const auto k = b.vertex(c - du + dv, nrm, {0, 1});
+    const auto e = b.vertex(c + du - dv, nrm, {t.x, 0});
+    const auto g = b.vertex(c + du + dv, nrm, {t.x, t.y});
+    const auto k = b.vertex(c - du + dv, nrm, {0, t.y});
     b.quad(a, e, g, k, nrm);
   }
   return b.finish("box");

@@ -41,8 +41,9 @@ class Mesh {
   explicit Mesh(std::string name) : name_(std::move(name)) {}
 
   // [SECTION] Factories (sizes in world units)
-  /// A box of the given full size.
-  static std::shared_ptr<Mesh> box(vec3 size = vec3(1.0f));
+  /// A box of the given full size. Uvs run 0..1 over each face, or in world units when
+  /// `uvsInUnits` is set (so a texture keeps its scale on long walls and small posts alike).
+  static std::shared_ptr<Mesh> box(vec3 size = vec3(1.0f), bool uvsInUnits = false);
   /// A flat rectangle in the XZ plane facing +Y, `width` along X and `depth` along Z, split in cells.
   static std::shared_ptr<Mesh> plane(float width = 10, float depth = 10, int cells = 1);
   /// A quad in the XY plane facing -Z (towards a camera that looks at it along +Z).

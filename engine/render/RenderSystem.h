@@ -15,6 +15,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderBackend.h"
+#include "engine/render/RenderScale.h"
 #include "engine/render/Sky.h"
 
 namespace engine {
@@ -68,8 +69,22 @@ class RenderSystem : public System {
 
   // [SECTION] Sky, ambient light, fog
   SkyMaterialRef sky = SkyMaterial::preset("clear_day");
+  /// The sky of the place on show, drawn instead of `sky` while set (see PlaceSky).
+  SkyMaterialRef placeSky;
   Color ambient{0.38f, 0.40f, 0.45f, 1};
   Fog fog;
+
+  // [SECTION] Resolution of the 3D view
+  /// The cameras draw at this fraction of the screen's resolution (0.25..1), stretched to fill
+  /// it; the UI canvases and the overlay stay at full resolution.
+  float renderScale = 1;
+  /// When set, renderScale follows the frame times the host reports, to keep their budget.
+  bool adaptiveRenderScale = false;
+  AdaptiveRenderScale adaptiveScale;
+  /// The host reports how long each frame took (ms, events to presented picture).
+  void frameTook(double ms) {
+    if (adaptiveRenderScale) renderScale = adaptiveScale.update(ms);
+  }
 
   // [SECTION] Screenshots and records
   /// Writes a PNG of this frame's picture once the overlay has been drawn. Headless there is

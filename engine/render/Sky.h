@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/render/Texture.h"
 
@@ -25,11 +26,16 @@ struct SkyMaterial {
   Color sunColor{1.0f, 0.95f, 0.8f, 1};
   /// Angular size of the sun disc in degrees (0: no disc).
   float sunSize = 2.5f;
+  /// Clouds overhead: how much of the cloud layer shows (0: a clear sky) and its colour.
+  float cloudCover = 0;
+  Color cloudColor{1, 1, 1, 1};
+  /// Brightness of the stars (0: none).
+  float stars = 0;
   /// When set, drawn instead of the gradient.
   TextureRef texture;
 
   /// A sky of one of the looks by name: "clear_day", "sunset", "overcast", "night",
-  /// "dawn", "desert", "storm", "arctic". An unknown name logs and gives "clear_day".
+  /// "dawn", "desert", "storm", "arctic", "dusk". An unknown name logs and gives "clear_day".
   static std::shared_ptr<SkyMaterial> preset(std::string_view look);
   /// The names preset() knows.
   static const std::vector<std::string>& presetNames();
@@ -57,6 +63,17 @@ struct Sky {
   static Fog& fog();
   /// Sets a preset sky together with the ambient light and fog colour that suit it.
   static void applyPreset(std::string_view look);
+};
+
+/// A place that brings its own sky: while its object is active, cameras draw `sky` instead of
+/// the scene's sky material (which stays set, so the level's choice still reads back). For a
+/// place whose light does not match the sky its levels share, such as a harbour at dusk.
+class PlaceSky : public Component {
+ public:
+  SkyMaterialRef sky;
+  void onEnable() override;
+  void onDisable() override;
+  std::string typeName() const override { return "PlaceSky"; }
 };
 
 }  // namespace engine

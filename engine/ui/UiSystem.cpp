@@ -84,6 +84,8 @@ bool UiSystem::touchOverUi(int fingerId) const {
 }
 
 void UiSystem::input() {
+  // A covered app takes no presses: what covers it has the screen.
+  if (Engine::current().covered()) return;
   InputSystem& in = InputSystem::current();
   // Presses of fingers that are gone (the host reset its input) are dropped.
   presses_.erase(std::remove_if(presses_.begin(), presses_.end(),

@@ -12,9 +12,10 @@
 #include "engine/platform/WebClient.h"
 #include "game/ads/AdBuildSettings.h"
 #include "game/ads/AdIDs.h"
+#include "game/ads/AdsCommon.h"
 #include "game/ads/PromotionLinks.h"
 #include "game/ads/StringCipher.h"
-#include "sdk/fb/FbInterstitial.h"
+#include "sdk/fb/FbAds.h"
 
 namespace {
 
@@ -88,20 +89,8 @@ std::vector<IdAttribute> idAttributes() {
   };
 }
 
-bool onPhonePlatform() { return engine::DeviceProfile::current().mobile; }
 // Reachable through a carrier data network or a local area network.
 bool online() { return engine::DeviceProfile::current().networkReachable; }
-
-template <class F>
-void guarded(F&& f) {
-  try {
-    f();
-  } catch (const std::exception& ex) {
-    engine::logError(std::string("ex-") + ex.what());
-  } catch (...) {
-    engine::logError("ex-unknown error");
-  }
-}
 
 std::string_view withoutByteOrderMark(std::string_view text) {
   constexpr std::string_view kBom = "\xEF\xBB\xBF";
@@ -124,15 +113,15 @@ void ReaderXMLController::resetClassState() {
 // [SECTION] Lifecycle
 
 void ReaderXMLController::onWake() {
-  guarded([&] {
+  ads::guarded([&] {
     instance = engine::Ref<ReaderXMLController>(this);
     engine::keepAcrossScenes(&gameObject());
-    if (onPhonePlatform()) sdk::fb::initialize();
+    if (ads::onAndroid()) sdk::fb::initialize();
   });
 }
 
 void ReaderXMLController::onStart() {
-  guarded([&] {
+  ads::guarded([&] {
     is_Available_adscallerobj = false;
     AdIDs::icon_linkKey = std::string(promotion::kIconKey);
     AdIDs::fullinters_linkKey = std::string(promotion::kFullScreenKey);
@@ -140,7 +129,7 @@ void ReaderXMLController::onStart() {
     record.lastStage = type_xml;
     // Absolute, so that the web client reads it as a file and never as a host name.
     xmlpath = std::filesystem::absolute(engine::Paths::assetsDir()).string() + "/Data.xml";
-    if (onPhonePlatform()) {
+    if (ads::onAndroid()) {
       // On the phone the assets lie inside the application archive: only the web request
       // facility reads them.
       startRoutine(get_onlineXmlPath(xmlpath));
@@ -152,6 +141,8 @@ void ReaderXMLController::onStart() {
 
 void ReaderXMLController::onDestroy() {
   record.checkAdmob = checkAdmob;
+  record.Account_UR = Account_UR;
+  record.Game_UR = Game_UR;
   if (interstitialAd) {
     interstitialAd->dispose();
     interstitialAd.reset();
@@ -184,7 +175,7 @@ engine::Routine ReaderXMLController::get_onlineXmlPath(std::string location) {
     removeReader();
     co_return;
   }
-  guarded([&] { Parsing_Xml(EncryptStringSample::StringCipher::Decrypt(request->text(), encryption_password)); });
+  ads::guarded([&] { Parsing_Xml(EncryptStringSample::StringCipher::Decrypt(request->text(), encryption_password)); });
 }
 
 void ReaderXMLController::Parsing_Xml(const std::string& text) {
@@ -295,17 +286,17 @@ std::optional<std::string> ReaderXMLController::Get_package(std::string_view lin
 }
 
 bool ReaderXMLController::isapppresent(std::string_view package) const {
-  if (!onPhonePlatform()) return false;
+  if (!ads::onAndroid()) return false;
   return engine::DeviceProfile::current().isInstalled(package);
 }
 
 // [SECTION] Stages
 
 void ReaderXMLController::parsing_done() {
-  guarded([&] {
+  ads::guarded([&] {
     const bool reachable = online();
     if (reachable && type_xml == XMLType::local) {
-      if (onPhonePlatform()) invoke("show_startappadd", 1.5f);
+      if (ads::onAndroid()) invoke("show_startappadd", 1.5f);
       type_xml = XMLType::Acount;
       record.lastStage = type_xml;
       engine::log("localcomplete");
@@ -324,10 +315,11 @@ void ReaderXMLController::parsing_done() {
       removeReader();
     } else if (reachable && type_xml == XMLType::Global) {
       AdIDs::is_ParsingDone = true;
+      // The start-up screen is gone once the main menu is up: a missing reference, which
+      // skips its call and lets the hand-over go on.
       engine::GameObject* player = engine::GameObject::findWithTag("Player");
-      if (!player || !player->sendMessage("On_NativeBanRun", {}, engine::SendOptions::DontRequireReceiver)) {
-        throw std::runtime_error("no start-up screen component on an object tagged \"Player\"");
-      }
+      if (!player || !player->sendMessage("On_NativeBanRun", {}, engine::SendOptions::DontRequireReceiver))
+        engine::logWarning("No start-up screen component on an object tagged \"Player\": On_NativeBanRun skipped");
       if (is_Available_adscallerobj) {
         removeReader();
         return;
@@ -349,7 +341,7 @@ void ReaderXMLController::parsing_done() {
 }
 
 void ReaderXMLController::start_adscallerobj() {
-  guarded([&] { createAdsCaller(); });
+  ads::guarded([&] { createAdsCaller(); });
 }
 
 void ReaderXMLController::createAdsCaller() {
@@ -357,15 +349,14 @@ void ReaderXMLController::createAdsCaller() {
 }
 
 void ReaderXMLController::removeReader() {
-  record.checkAdmob = checkAdmob;
   engine::destroy(&gameObject());
 }
 
 // [SECTION] Start-up interstitial of the "fb" network
 
 void ReaderXMLController::show_startappadd() {
-  guarded([&] {
-    if (onPhonePlatform()) load_fbadfirst();
+  ads::guarded([&] {
+    if (ads::onAndroid()) load_fbadfirst();
   });
 }
 
@@ -384,7 +375,7 @@ void ReaderXMLController::load_fbadfirst() {
   ad->registerWith(gameObject());
   const engine::Ref<ReaderXMLController> self(this);
   ad->onLoaded = [self] {
-    guarded([&] {
+    ads::guarded([&] {
       ReaderXMLController* r = self.get();
       if (!r) return;
       engine::log("Interstitial ad fb loaded.");
@@ -392,7 +383,7 @@ void ReaderXMLController::load_fbadfirst() {
     });
   };
   ad->onFailedToLoad = [self](const std::string& error) {
-    guarded([&] {
+    ads::guarded([&] {
       ReaderXMLController* r = self.get();
       if (!r) return;
       engine::log("Interstitial ad fb failed to load with error: " + error);
@@ -409,8 +400,8 @@ void ReaderXMLController::load_fbadfirst() {
       }
     });
   };
-  ad->onClosed = [self] {
-    guarded([&] {
+  ad->onClosed = [self](bool) {
+    ads::guarded([&] {
       ReaderXMLController* r = self.get();
       if (!r) return;
       engine::log("Interstitial ad did close.");

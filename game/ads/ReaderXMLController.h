@@ -29,6 +29,7 @@ enum class XMLType { local = 0, Acount = 1, Global = 2 };
 /// What the reader leaves behind once removed, for diagnostics (the `dump adids` command).
 struct ReaderXMLRecord {
   bool checkAdmob = false;
+  std::string Account_UR, Game_UR;
   int adsCallersCreated = 0;
   int adIconLoadersCreated = 0;
   XMLType lastStage = XMLType::local;

@@ -14,7 +14,7 @@
 #include "game/menus/ModeWiseLvlSelection.h"
 #include "game/gameplay/ShootingHooks.h"
 
-GameDialogs_LS6* GameDialogs_LS6::instance = nullptr;
+engine::Ref<GameDialogs_LS6> GameDialogs_LS6::instance;
 
 namespace {
 
@@ -60,7 +60,7 @@ const engine::MethodTable& GameDialogs_LS6::methods() const {
 void GameDialogs_LS6::onWake() { instance = this; }
 
 void GameDialogs_LS6::onDestroy() {
-  if (instance == this) instance = nullptr;
+  if (instance.get() == this) instance.reset();
 }
 
 void GameDialogs_LS6::onStart() {
@@ -86,7 +86,7 @@ void GameDialogs_LS6::onStart() {
 
   if (ModeWiseLvlSelection::currentMode != 8) {
     setShown(archerTargetCountObj, false);
-  } else if (LevelManger* lm = LevelManger::Inatance) {
+  } else if (LevelManger* lm = LevelManger::Inatance.get()) {
     const int k = Settings::getInt("CurrentLevel", 0) - 1;
     if (k >= 0 && k < static_cast<int>(lm->hitArcherTargetLvlWise.size()))
       setText(archerTargetTotalText, std::to_string(lm->hitArcherTargetLvlWise[static_cast<std::size_t>(k)]));

@@ -14,7 +14,7 @@
 class GameDialogs_LS6 : public engine::Component {
  public:
   /// The scene's dialogs, set when it wakes, cleared when it is destroyed.
-  static GameDialogs_LS6* instance;
+  static engine::Ref<GameDialogs_LS6> instance;
 
   // [SECTION] Set in the scene
   engine::Ref<engine::GameObject> successPanel;

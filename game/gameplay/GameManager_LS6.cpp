@@ -9,7 +9,7 @@
 #include "game/gameplay/GameDialogs_LS6.h"
 #include "game/gameplay/ShootingHooks.h"
 
-GameManager_LS6* GameManager_LS6::instance = nullptr;
+engine::Ref<GameManager_LS6> GameManager_LS6::instance;
 
 namespace {
 
@@ -17,7 +17,7 @@ void setShown(const engine::Ref<engine::GameObject>& r, bool on) {
   if (engine::GameObject* go = r.get()) go->setActive(on);
 }
 
-GameDialogs_LS6* dialogs() { return GameDialogs_LS6::instance; }
+GameDialogs_LS6* dialogs() { return GameDialogs_LS6::instance.get(); }
 
 }  // namespace
 
@@ -53,7 +53,7 @@ void GameManager_LS6::onWake() {
 }
 
 void GameManager_LS6::onDestroy() {
-  if (instance == this) instance = nullptr;
+  if (instance.get() == this) instance.reset();
 }
 
 void GameManager_LS6::onStart() { startRoutine(startAfterFirstFrame()); }

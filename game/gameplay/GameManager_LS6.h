@@ -10,7 +10,7 @@
 class GameManager_LS6 : public engine::Component {
  public:
   /// The scene's controller, set when it wakes, cleared when it is destroyed.
-  static GameManager_LS6* instance;
+  static engine::Ref<GameManager_LS6> instance;
 
   // [SECTION] Set in the scene
   /// The Play control shown while the level waits to start (it hides itself when pressed).

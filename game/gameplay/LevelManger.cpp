@@ -11,7 +11,7 @@
 #include "game/gameplay/ObjectiveHandler.h"
 #include "game/gameplay/ShootingHooks.h"
 
-LevelManger* LevelManger::Inatance = nullptr;
+engine::Ref<LevelManger> LevelManger::Inatance;
 
 namespace {
 
@@ -63,7 +63,7 @@ void LevelManger::onWake() {
 }
 
 void LevelManger::onDestroy() {
-  if (Inatance == this) Inatance = nullptr;
+  if (Inatance.get() == this) Inatance.reset();
 }
 
 engine::GameObject* LevelManger::placement(int index) const {

@@ -16,7 +16,7 @@
 class LevelManger : public engine::Component {
  public:
   /// The scene's level manager, set when it wakes, cleared when it is destroyed.
-  static LevelManger* Inatance;
+  static engine::Ref<LevelManger> Inatance;
 
   /// How a level's layout copy is placed.
   enum class LayoutPlacement { UnderSpawn, AtSpawn, OwnPose };

@@ -10,7 +10,7 @@
 #include "game/menus/ModeWiseLvlSelection.h"
 #include "game/gameplay/ShootingHooks.h"
 
-ObjectiveHandler* ObjectiveHandler::instance = nullptr;
+engine::Ref<ObjectiveHandler> ObjectiveHandler::instance;
 
 namespace {
 
@@ -51,7 +51,7 @@ const engine::MethodTable& ObjectiveHandler::methods() const {
 void ObjectiveHandler::onWake() { instance = this; }
 
 void ObjectiveHandler::onDestroy() {
-  if (instance == this) instance = nullptr;
+  if (instance.get() == this) instance.reset();
 }
 
 void ObjectiveHandler::onStart() {
@@ -108,8 +108,14 @@ void ObjectiveHandler::HitArcherTarget() {
 
 void ObjectiveHandler::Progressed() {
   Level* level = currentObjectives();
+  if (!level) {
+    // A level without objectives has nothing to move on to, and was not won by moving.
+    engine::logWarning("ObjectiveHandler: Progressed on level index " + std::to_string(currentLevel) +
+                       ", which has no objectives; ignored");
+    return;
+  }
   Progress += 1;
-  if (level && Progress < static_cast<int>(level->All.size())) {
+  if (Progress < static_cast<int>(level->All.size())) {
     if (engine::Image* img = toFade.get()) img->gameObject().setActive(true);
     fading = true;
     fadeIn = true;

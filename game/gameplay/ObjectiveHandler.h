@@ -14,7 +14,7 @@
 class ObjectiveHandler : public engine::Component {
  public:
   /// The scene's handler, set when it wakes, cleared when it is destroyed.
-  static ObjectiveHandler* instance;
+  static engine::Ref<ObjectiveHandler> instance;
 
   // [SECTION] Set in the scene
   /// One entry per level index.

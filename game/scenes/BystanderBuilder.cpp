@@ -39,9 +39,10 @@ void buildFigure(GameObject& root) {
   part(*model, "Skirt", f.dress, f.skirt, vec3(0, 0.5f, 0));
   part(*model, "Torso", f.torso, f.top, vec3(0, 0.93f, 0));
   part(*model, "Neck", f.forearm, f.skin, vec3(0, 1.43f, 0), vec3(0), vec3(1.1f, 0.35f, 1.1f));
-  part(*model, "Head", f.head, f.skin, vec3(0, 1.56f, 0.005f));
-  part(*model, "Hair", f.hair, f.hairColour, vec3(0, 1.585f, -0.028f));
-  part(*model, "Ponytail", f.ponytail, f.hairColour, vec3(0, 1.5f, -0.15f), vec3(-25, 0, 0));
+  part(*model, "Head", f.head, f.skin, vec3(0, 1.565f, 0.005f));
+  part(*model, "Hair", f.hair, f.hairColour, vec3(0, 1.595f, -0.03f));
+  for (float side : {-1.0f, 1.0f}) part(*model, "Eye", f.eye, f.eyes, vec3(side * 0.04f, 1.58f, 0.108f));
+  part(*model, "Ponytail", f.ponytail, f.hairColour, vec3(0, 1.52f, -0.16f), vec3(-25, 0, 0));
   for (float side : {-1.0f, 1.0f}) {
     const std::string s = side < 0 ? "L" : "R";
     GameObject* arm = part(*model, "Arm" + s, nullptr, nullptr, vec3(side * 0.175f, 1.36f, 0), vec3(0, 0, side * 6));

@@ -206,8 +206,9 @@ GameObject* vehicle(GameObject& root, const VehicleData& v, MadeTargets& made) {
 
 // [SECTION] Aircraft
 
-void launcher(GameObject* aircraft, const std::string& name, const engine::TemplateRef& shot, int ammo, bool infinite,
-              float rate, float reload, float spread, const engine::AudioClipRef& sound, bool seeker = false) {
+kits::WeaponLauncher* launcher(GameObject* aircraft, const std::string& name, const engine::TemplateRef& shot, int ammo,
+                               bool infinite, float rate, float reload, float spread, const engine::AudioClipRef& sound,
+                               bool seeker = false) {
   const EnemyKit::Aircraft& frame = EnemyKit::shared().fighter;
   GameObject* go = child(aircraft, name, frame.nose);
   auto* w = go->addComponent<kits::WeaponLauncher>();
@@ -223,6 +224,7 @@ void launcher(GameObject* aircraft, const std::string& name, const engine::Templ
   w->Owner = aircraft;
   // Shots leave from under both wings in turn.
   for (float x : {-2.2f, 2.2f}) w->MissileOuter.emplace_back(child(go, "Muzzle", vec3(x, -0.3f, 0)));
+  return w;
 }
 
 GameObject* airframe(GameObject& root, const std::string& name, const EnemyKit::Aircraft& look, vec3 at, float heading,
@@ -291,8 +293,7 @@ void flight(GameObject& root, const FlightData& f, MadeTargets& made) {
     auto* engine = go->addComponent<kits::FlightSystem>();
     engine->Speed = e.speed;
     engine->TurnRate = 42;
-    launcher(go, "GUN", kit.enemyTracer, 0, true, 0.14f, 0, 2.2f, kit.gunShot);
-    go->getComponentInChildren<kits::WeaponLauncher>()->Damage = e.damage;
+    launcher(go, "GUN", kit.enemyTracer, 0, true, 0.14f, 0, 2.2f, kit.gunShot)->Damage = e.damage;
     go->addComponent<kits::WeaponController>();
     auto* pilot = go->addComponent<kits::AIController>();
     pilot->pattern = pattern;

@@ -128,7 +128,8 @@ void addFailureReason(const AimingFeelScene& s) {
   reason->reasons.push_back({[] { return TimeController::isTimeOver; }, "Time ran out"});
   reason->reasons.push_back({[g = Ref<Gun>(s.rig ? s.rig->gun : nullptr)] {
                                const Gun* gun = g.get();
-                               return gun && gun->Clip <= 0 && gun->AmmoIn <= 0;
+                               // As the bullet counter judges it: the magazine is empty.
+                               return gun && gun->Clip <= 0;
                              },
                              "Out of bullets"});
 }
@@ -147,7 +148,10 @@ void addBulletCamera(const AimingFeelScene& s) {
   };
   // Panels (pause, results) switch the gun's drawing off while they cover the view.
   cam->interrupted = [] { return !Gun::drawGui; };
-  if (s.rig) cam->playerCameras = {s.rig->viewCamera, s.rig->weaponCamera};
+  if (s.rig) {
+    cam->playerCameras = {s.rig->viewCamera, s.rig->weaponCamera};
+    cam->hiddenWhilePlaying = {s.rig->controls};
+  }
 }
 
 }  // namespace
@@ -166,9 +170,12 @@ void addAimingFeel(const AimingFeelScene& s) {
     return cam && cam->blocksInput();
   };
   GameObject* pausedRoot = s.pausedRoot;
-  desktop->onEscape = [c = Ref<GameManager_LS6>(s.controller), p = Ref<GameObject>(pausedRoot)] {
+  desktop->onEscape = [c = Ref<GameManager_LS6>(s.controller), p = Ref<GameObject>(pausedRoot),
+                       w = Ref<GameObject>(s.playPanel)] {
     GameManager_LS6* controller = c.get();
     if (!controller) return;
+    // Behind Play the level has not begun: resuming from a pause there would start it unseen.
+    if (GameObject* waiting = w.get(); waiting && waiting->activeInHierarchy()) return;
     if (GameObject* paused = p.get(); paused && paused->activeInHierarchy()) {
       engine::pressButtonOn("ResumeBtn");
       return;
@@ -192,7 +199,7 @@ void addAimingFeel(const AimingFeelScene& s) {
     zoom->slider = rig.slider;
     zoom->gun = rig.gun;
     zoom->magnification = widgets::text(&rig.slider->gameObject(), "Magnification", "", vec2(0.5f, 0), vec2(90, 30),
-                                        vec2(0, -22), 22, engine::TextAnchor::MiddleCenter, Color{1, 0.9f, 0.5f, 1});
+                                        vec2(0, -46), 22, engine::TextAnchor::MiddleCenter, Color{1, 0.9f, 0.5f, 1});
   }
 
   // [SECTION] Controls help on the Play panel

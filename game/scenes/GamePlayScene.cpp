@@ -19,6 +19,7 @@
 #include "game/gameplay/TimeController.h"
 #include "game/scenes/Environments.h"
 #include "game/scenes/FlightMode.h"
+#include "game/scenes/MenuArt.h"
 #include "game/scenes/GamePlayFeel.h"
 #include "game/scenes/LevelData.h"
 #include "game/scenes/LevelEntrance.h"
@@ -144,9 +145,10 @@ void buildGamePlayScene(engine::Scene&) {
   if (engine::Transform* receiver = gun->transform().find("Model/Receiver"))
     if (auto* r = receiver->gameObject().getComponent<engine::MeshRenderer>()) dialogs->Gun22 = r->material;
   if (!dialogs->Gun22) dialogs->Gun22 = engine::Material::makeLit(Color{0.22f, 0.22f, 0.24f, 1}, "Gun22");
-  dialogs->Gun1 = engine::Texture::solid(Color{0.76f, 0.66f, 0.46f, 1});
-  dialogs->Gun2 = engine::Texture::solid(Color{0.3f, 0.42f, 0.24f, 1});
-  dialogs->Gun3 = engine::Texture::solid(Color{0.85f, 0.68f, 0.2f, 1});
+  // The three finishes of the weapon screen.
+  dialogs->Gun1 = menuart::gunFinishes()[0];
+  dialogs->Gun2 = menuart::gunFinishes()[1];
+  dialogs->Gun3 = menuart::gunFinishes()[2];
 
   // [SECTION] Bystander
   GirlAnimations* bystander = buildBystander();
@@ -158,7 +160,8 @@ void buildGamePlayScene(engine::Scene&) {
   };
   ShootingHooks::setDrawGui = [](bool on) { Gun::drawGui = on; };
   ShootingHooks::openImpactGate = [] { AS_BulletHiter::chek = true; };
-  Gun::drawGui = true;
+  // Gun::drawGui is the run's, not the scene's: after Restart or Next the crosshair stays off
+  // (the dialog cleared it) until Play shows the gameplay UI again.
   buildShootingSounds(canvas, parts.player);
 
   // [SECTION] Level content
@@ -242,11 +245,6 @@ void buildGamePlayScene(engine::Scene&) {
   widgets::text(intro, "IntroText", "Get ready!", kCentre, vec2(600, 100), vec2(0, 140), 56);
   setShown(intro, false);
 
-  GameObject* timeUp = widgets::group(canvas, "TimeUpPanel");
-  timer->TimeUptext = widgets::text(timeUp, "TimeUpText", "", kCentre, vec2(900, 120), vec2(0, 150), 54,
-                                    engine::TextAnchor::MiddleCenter, Color{1, 0.35f, 0.3f, 1});
-  setShown(timeUp, false);
-
   // [SECTION] The Play control: it hides its own panel when pressed.
   GameObject* playPanel = widgets::group(canvas, "PlayPanel");
   widgets::fullImage(playPanel, "Dim", Color{0, 0, 0, 0.35f});
@@ -260,7 +258,7 @@ void buildGamePlayScene(engine::Scene&) {
 
   // [SECTION] Panels
   // The pause panel carries the player's settings between its title and its buttons.
-  constexpr float kPauseSettings = 160;
+  constexpr float kPauseSettings = 176;
   GameObject* pausedRoot = nullptr;
   GameObject* pausedBox = panel(canvas, "PausedPanel", "Paused", pausedRoot, 3, kPauseSettings);
   panelButton(pausedBox, "ResumeBtn", "Resume", 0, kPauseSettings)
@@ -306,6 +304,13 @@ void buildGamePlayScene(engine::Scene&) {
   dialogs->commercialpanel = commercialRoot;
   controller->CAdd = commercialRoot;
   controller->obj1 = rig;
+
+  GameObject* timeUp = widgets::group(canvas, "TimeUpPanel");
+  // The time-up line: under the HUD's top row, above the failure dialog that follows it and
+  // drawn after it, so the dialog's backdrop does not dim it.
+  timer->TimeUptext = widgets::text(timeUp, "TimeUpText", "", kTop, vec2(700, 56), vec2(0, -84), 50,
+                                    engine::TextAnchor::MiddleCenter, Color{1, 0.35f, 0.3f, 1});
+  setShown(timeUp, false);
 
   // Panels over the view take touch shooting away while they are up, and give it back a
   // moment after they close, so the press that closes one does not also fire.

@@ -76,7 +76,9 @@ engine::TemplateRef makeShatteredBottle(const std::string& name, const std::vect
       GameObject* piece = GameObject::create("Piece" + std::to_string(i), &root.transform());
       piece->setLayer(kIgnoreRaycastLayer);
       piece->transform().setLocalPosition(at * inverse);
-      piece->transform().setLocalEulerAngles(vec3(0, glm::degrees(a), 0));
+      // Tilted this way and that, as the wall cracks.
+      piece->transform().setLocalEulerAngles(
+          vec3(static_cast<float>((i * 47) % 60 - 30), glm::degrees(a), static_cast<float>((i * 29) % 50 - 25)));
       piece->transform().setLocalScale(inverse);
       piece->addComponent<engine::MeshRenderer>(shards[static_cast<std::size_t>(i) % shards.size()], glass);
       auto* body = piece->addComponent<engine::Rigidbody>();

@@ -17,7 +17,7 @@ constexpr int kArcheryMode = 8;
 bool enterLevelAsPressed(int level) {
   const auto [mode, position] = LevelData::shared().modeOf(level);
   if (mode == 0) {
-    engine::log("Level entry: no mode holds level " + std::to_string(level));
+    engine::logWarning("Level entry: no mode holds level " + std::to_string(level));
     return false;
   }
   engine::Engine& e = engine::Engine::current();
@@ -44,7 +44,7 @@ bool checkLevelValues() {
   const bool agree = index == level - 1 && mode >= 1 && mode <= 8 &&
                      (dataMode == 0 || (mode == kArcheryMode) == (dataMode == kArcheryMode));
   if (!agree)
-    engine::log("Warning: GamePlay_LS6 builds level " + std::to_string(level) + " (mode " + std::to_string(dataMode) +
+    engine::logWarning("GamePlay_LS6 builds level " + std::to_string(level) + " (mode " + std::to_string(dataMode) +
                 ") but plays the objectives and time of level index " + std::to_string(index) + " in mode " +
                 std::to_string(mode) + "; a level press sets all of them (shardshot --level N)");
   return agree;

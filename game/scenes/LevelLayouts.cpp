@@ -1,6 +1,8 @@
 #include "game/scenes/LevelLayouts.h"
 
 #include "engine/core/Log.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/gameplay/ObjectiveHandler.h"
 #include "game/scenes/BystanderBuilder.h"
@@ -54,6 +56,9 @@ engine::TemplateRef makeLayoutTemplate(const LevelEntry& level, const std::vecto
                              t.kind + "\"; it is made a bottle");
         go = buildBottle(root, t);
       }
+      if (!go->getComponentInChildren<engine::Collider>())
+        engine::logWarning("Level " + std::to_string(data.level) + ": target " + t.name +
+                           " has no collider; no bullet can reach it");
       made.emplace_back(t.name, go);
     }
     // Creatures, vehicles (with the targets they carry) and the flight's aircraft.

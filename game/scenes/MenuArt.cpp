@@ -116,14 +116,14 @@ engine::GameObject* loadingPanel(engine::GameObject* parent, const std::string& 
   title(root, "LoadingTitle", hint, vec2(0.5f), vec2(900, 70), vec2(0, -80), 40, engine::Color::white());
 
   // The bar: a rounded track, a fill stretched from the left by the slider, the percentage.
-  engine::Image* track = pictureImage(root, "LoadingBar", "bar_track", vec2(0.5f), vec2(640, 44), vec2(0, -160),
+  engine::Image* track = pictureImage(root, "LoadingBar", "bar_track", vec2(0.5f), vec2(640, 48), vec2(0, -170),
                                       engine::Color{0.1f, 0.1f, 0.12f, 1});
   auto* slider = track->gameObject().addComponent<engine::Slider>();
   slider->interactable = false;  // it only shows progress
   slider->disabledColor = engine::Color::white();
   engine::GameObject* area = widgets::group(&track->gameObject(), "FillArea");
   engine::UiRect* areaRect = area->getComponent<engine::UiRect>();
-  areaRect->sizeDelta = vec2(-12, -12);
+  areaRect->sizeDelta = vec2(-14, -14);
   engine::Image* fill = fullPicture(area, "Fill", "bar_fill", engine::Color{0.98f, 0.7f, 0.15f, 1});
   slider->fillRect = fill->rect();
   slider->setValueWithoutNotify(0);

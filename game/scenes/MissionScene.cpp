@@ -1,5 +1,6 @@
 #include "game/scenes/MissionScene.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -19,28 +20,28 @@ using engine::vec2;
 constexpr int kModes = 8;
 
 /// Where mode card i (0..7) sits: four in a row, two rows, below the title.
-vec2 cardPosition(int i) { return {-465.0f + static_cast<float>(i % 4) * 310.0f, i < 4 ? 95.0f : -150.0f}; }
+vec2 cardPosition(int i) { return {-460.0f + static_cast<float>(i % 4) * 306.0f, i < 4 ? 85.0f : -135.0f}; }
 
 /// A mode card: child 0 is the highlight frame, then the mode's picture, name and levels.
 GameObject* modeCard(GameObject* panel, int index, const ModeData* mode) {
   const int number = index + 1;
   const std::string name = mode ? mode->name : "Mode " + std::to_string(number);
   engine::Image* bg = menuart::pictureImage(panel, "ModeButton" + std::to_string(number), "card", vec2(0.5f),
-                                            vec2(280, 225), cardPosition(index), Color{0.12f, 0.2f, 0.3f, 1});
+                                            vec2(280, 210), cardPosition(index), Color{0.12f, 0.2f, 0.3f, 1});
   bg->gameObject().addComponent<engine::Button>();
   GameObject* card = &bg->gameObject();
-  engine::Image* glow = menuart::pictureImage(card, "Highlight", "card_highlight", vec2(0.5f), vec2(300, 245), vec2(0),
+  engine::Image* glow = menuart::pictureImage(card, "Highlight", "card_highlight", vec2(0.5f), vec2(312, 242), vec2(0),
                                               Color{1, 0.85f, 0.2f, 0.6f});
   glow->raycastTarget = false;
   glow->gameObject().setActive(false);
-  menuart::pictureImage(card, "Picture", "mode" + std::to_string(number), vec2(0.5f, 1), vec2(256, 144), vec2(0, -84),
+  menuart::pictureImage(card, "Picture", "mode" + std::to_string(number), vec2(0.5f, 1), vec2(256, 140), vec2(0, -12),
                         Color{0.25f, 0.35f, 0.45f, 1})
       ->raycastTarget = false;
-  widgets::text(card, "Name", name, vec2(0.5f, 0), vec2(270, 40), vec2(0, 50), 28);
+  widgets::text(card, "Name", name, vec2(0.5f, 0), vec2(270, 34), vec2(0, 28), 27);
   std::string range;
   if (mode && !mode->levels.empty())
     range = "Levels " + std::to_string(mode->levels.front()) + "-" + std::to_string(mode->levels.back());
-  widgets::text(card, "Levels", range, vec2(0.5f, 0), vec2(270, 30), vec2(0, 22), 20, engine::TextAnchor::MiddleCenter,
+  widgets::text(card, "Levels", range, vec2(0.5f, 0), vec2(270, 24), vec2(0, 6), 19, engine::TextAnchor::MiddleCenter,
                 Color{0.8f, 0.85f, 0.9f, 1});
   return card;
 }
@@ -51,16 +52,21 @@ GameObject* levelPanel(GameObject* canvas, int number, const ModeData* mode, Mis
                        ModeWiseLvlSelection* modes) {
   GameObject* panel = widgets::group(canvas, "LevelPanel" + std::to_string(number));
   menuart::title(panel, "ModeTitle", mode ? mode->name : "Mode " + std::to_string(number), vec2(0.5f, 1),
-                 vec2(900, 80), vec2(0, -62), 52);
-  engine::Button* back = menuart::iconButton(panel, "LevelsBackButton", "icon_back", vec2(0, 1), 96, vec2(76, -62));
+                 vec2(900, 80), vec2(0, -36), 52);
+  engine::Button* back = menuart::iconButton(panel, "LevelsBackButton", "icon_back", vec2(0, 1), 90, vec2(30, -30));
   back->onClick.add(modes, "BackFromLvlSelection");
-  menuart::panel(panel, "Board", vec2(0.5f), vec2(980, 430), vec2(0, -30));
-  GameObject* container = widgets::group(panel, "LvlsButtons");
   const std::vector<int> levels = mode ? mode->levels : std::vector<int>{};
+  // Five buttons a row, the rows centred on the board.
+  const int rows = std::max(1, (static_cast<int>(levels.size()) + 4) / 5);
+  menuart::panel(panel, "Board", vec2(0.5f), vec2(1000, 70.0f + 190.0f * static_cast<float>(rows)), vec2(0, -40));
+  widgets::text(panel, "Hint", "Win a level to open the next one", vec2(0.5f, 0), vec2(900, 40), vec2(0, 24), 24,
+                engine::TextAnchor::MiddleCenter, Color{0.8f, 0.85f, 0.9f, 1});
+  GameObject* container = widgets::group(panel, "LvlsButtons");
   for (std::size_t i = 0; i < levels.size(); ++i) {
     const int level = levels[i];
     const int position = static_cast<int>(i);
-    const vec2 at{-360.0f + static_cast<float>(position % 5) * 180.0f, position < 5 ? 65.0f : -125.0f};
+    const float row = static_cast<float>(position / 5) - static_cast<float>(rows - 1) / 2;
+    const vec2 at{-360.0f + static_cast<float>(position % 5) * 180.0f, -40.0f - 190.0f * row};
     engine::Button* b = menuart::button(container, "Level" + std::to_string(level), std::to_string(level), vec2(0.5f),
                                         vec2(150, 150), at, "level", 64);
     b->interactable = false;  // locked until the mode's unlock count reaches it
@@ -101,16 +107,16 @@ void buildMissionScene(engine::Scene&) {
 
   // [SECTION] The mode panel
   GameObject* modePanel = widgets::group(canvas, "ModeSelectionPanel");
-  menuart::title(modePanel, "Title", "SELECT MODE", vec2(0.5f, 1), vec2(900, 80), vec2(0, -62), 56);
+  menuart::title(modePanel, "Title", "SELECT MODE", vec2(0.5f, 1), vec2(900, 80), vec2(0, -36), 56);
   GameObject* backControl = widgets::group(modePanel, "BackControl");
-  engine::Button* back = menuart::iconButton(backControl, "BackButton", "icon_back", vec2(0, 1), 96, vec2(76, -62));
+  engine::Button* back = menuart::iconButton(backControl, "BackButton", "icon_back", vec2(0, 1), 90, vec2(30, -30));
   back->onClick.add(mission, "OnBtnBack");
   for (int i = 0; i < kModes; ++i) {
     GameObject* card = modeCard(modePanel, i, modeData(i + 1));
     card->getComponent<engine::Button>()->onClick.add(modes, "SelectMode", i);
     modes->allModesButtons.emplace_back(card);
   }
-  engine::Button* next = menuart::button(canvas, "NextButton", "NEXT", vec2(1, 0), vec2(260, 96), vec2(-170, 70));
+  engine::Button* next = menuart::button(canvas, "NextButton", "NEXT", vec2(1, 0), vec2(250, 86), vec2(-40, 20));
   next->onClick.add(modes, "LoadingPanelForAds");
 
   // [SECTION] The level panels, one per mode

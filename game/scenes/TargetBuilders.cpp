@@ -9,7 +9,6 @@
 #include "game/shooting/BreakableObject.h"
 #include "game/shooting/ForArcheryTarget.h"
 #include "game/shooting/Hit_Normal.h"
-#include "game/shooting/Movement.h"
 #include "game/shooting/RightLeftAnim.h"
 
 namespace {
@@ -28,34 +27,51 @@ GameObject* plank(GameObject& parent, const std::string& name, vec3 size, vec3 a
   return go;
 }
 
-}  // namespace
+// A patrolling bottle's ride: a tray sliding on a rail between two posts. The tray patrols
+// (RightLeftAnim: 4 s right, 6 s left, each cycle ending 2 x speed further left); the carrier
+// it sits in drifts right by the same 2 x speed every 10 s (RightLeftAnim going straight on,
+// turned to face along the rail), so the bottle paces between the rail's ends, from the left
+// end 4.8 x speed to the right and back. Returns the tray.
+GameObject* patrolTray(GameObject& root, const TargetData& t) {
+  const float speed = t.move->speed;
+  const float span = 4.8f * speed;
+  const vec3 p = t.position;
+  // The rail under the tray, its posts down to the ground.
+  const float railLength = span + 0.6f;
+  const vec3 railCentre(p.x + span * 0.5f, p.y - 0.06f, p.z);
+  plank(root, t.name + "Rail", vec3(railLength, 0.06f, 0.1f), railCentre);
+  if (p.y > 0.2f)
+    for (float end : {-0.5f, 0.5f})
+      plank(root, t.name + "Post", vec3(0.08f, p.y - 0.09f, 0.08f),
+            vec3(railCentre.x + end * (railLength - 0.1f), (p.y - 0.09f) * 0.5f, p.z));
 
-bool addTargetMover(GameObject& go, const MoveData& move) {
-  if (move.type == "patrol") {
-    auto* patrol = go.addComponent<RightLeftAnim>();
-    patrol->speed = move.speed;
-    return true;
-  }
-  if (move.type == "drift") {
-    go.addComponent<Movement>()->movementVector = move.axis * move.speed;
-    return true;
-  }
-  return false;
+  GameObject* carrier = GameObject::create(t.name + "Carrier", &root.transform());
+  carrier->transform().setLocalPosition(p);
+  carrier->transform().setLocalEulerAngles(vec3(0, 90, 0));  // its z along the rail
+  auto* drift = carrier->addComponent<RightLeftAnim>();
+  drift->move = 2;
+  drift->speed = 0.2f * speed;
+
+  GameObject* tray = GameObject::create(t.name + "Tray", &carrier->transform());
+  tray->transform().setLocalEulerAngles(vec3(0, -90, 0));  // its x along the rail again
+  plank(*tray, "Board", vec3(0.3f, 0.03f, 0.22f), vec3(0, -0.015f, 0));
+  tray->addComponent<RightLeftAnim>()->speed = speed;
+  return tray;
 }
+
+}  // namespace
 
 GameObject* buildBottle(GameObject& root, const TargetData& t) {
   const TargetKit& kit = TargetKit::shared();
   const TargetKit::Bottle& look = kit.bottle(t.glass);
   GameObject* holder = &root;
   vec3 at = t.position;
-  if (t.move) {
-    // A moving bottle rides a tray; the tray moves, the bottle stands on it.
-    holder = GameObject::create(t.name + "Tray", &root.transform());
-    holder->transform().setLocalPosition(t.position);
-    plank(*holder, "Board", vec3(0.3f, 0.03f, 0.22f), vec3(0, -0.015f, 0));
-    if (!addTargetMover(*holder, *t.move))
-      engine::logWarning("Level layout: " + t.name + " has an unknown move \"" + t.move->type + "\"; it stands still");
+  if (t.move && t.move->type == "patrol") {
+    holder = patrolTray(root, t);
     at = vec3(0);
+  } else if (t.move) {
+    engine::logWarning("Level layout: bottle " + t.name + " has an unknown move \"" + t.move->type +
+                       "\"; it stands still");
   }
   GameObject* go = GameObject::create(t.name, &holder->transform());
   go->setTag("BreakableGlass");

@@ -2,17 +2,14 @@
 // The targets of a level layout as a designer sets them up: glass bottles (tag
 // "BreakableGlass", a box collider the bullet meets, the bottle hit handler and BreakableObject
 // with its shattered version), archery faces on their stands (ForArcheryTarget, a kinematic
-// body the bullet scores through, the bull's-eye marker), and the movers that carry them.
+// body the bullet scores through, the bull's-eye marker), and the rails patrolling bottles ride.
 // Everything is made from the run's shared TargetKit.
 
 #include "engine/core/GameObject.h"
 #include "game/scenes/LevelData.h"
 
-/// A bottle standing at the target's position under `root`; a moving one rides a small tray
-/// that carries it. Returns the bottle.
+/// A bottle standing at the target's position under `root`; a patrolling one ("patrol")
+/// rides a tray on a rail from there. Returns the bottle.
 engine::GameObject* buildBottle(engine::GameObject& root, const TargetData& target);
 /// An archery face on a wooden stand under `root`; returns the face.
 engine::GameObject* buildArcheryTarget(engine::GameObject& root, const TargetData& target);
-/// Gives an object the mover its data names: "patrol" (RightLeftAnim), "drift" (Movement);
-/// false for a kind it does not know (the caller may have its own).
-bool addTargetMover(engine::GameObject& go, const MoveData& move);

@@ -5,7 +5,7 @@
 #include <numbers>
 #include <random>
 
-#include "engine/core/Log.h"
+#include "engine/core/MadeAssets.h"
 #include "engine/platform/Paths.h"
 #include "game/scenes/GlassShards.h"
 
@@ -185,10 +185,15 @@ engine::AnimationClipRef walkClip() {
   for (int i = 0; i <= 4; ++i) {
     const float t = T * static_cast<float>(i) / 4;
     const float s = std::sin(kTau * static_cast<float>(i) / 4);
-    c->key("Model/LegL", Prop::Rotation, t, vec3(-24 * s, 0, 0));
-    c->key("Model/LegR", Prop::Rotation, t, vec3(24 * s, 0, 0));
-    c->key("Model/LegL/ShinL", Prop::Rotation, t, vec3(s > 0 ? 0 : 30 * -s, 0, 0));
-    c->key("Model/LegR/ShinR", Prop::Rotation, t, vec3(s < 0 ? 0 : 30 * s, 0, 0));
+    const float legL = -24 * s, legR = 24 * s;
+    const float shinL = s > 0 ? 0 : 30 * -s, shinR = s < 0 ? 0 : 30 * s;
+    c->key("Model/LegL", Prop::Rotation, t, vec3(legL, 0, 0));
+    c->key("Model/LegR", Prop::Rotation, t, vec3(legR, 0, 0));
+    c->key("Model/LegL/ShinL", Prop::Rotation, t, vec3(shinL, 0, 0));
+    c->key("Model/LegR/ShinR", Prop::Rotation, t, vec3(shinR, 0, 0));
+    // The feet stay nearly flat while the legs swing.
+    c->key("Model/LegL/ShinL/ShoeL", Prop::Rotation, t, vec3(-0.8f * (legL + shinL), 0, 0));
+    c->key("Model/LegR/ShinR/ShoeR", Prop::Rotation, t, vec3(-0.8f * (legR + shinR), 0, 0));
     c->key("Model/ArmL", Prop::Rotation, t, vec3(18 * s, 0, -6));
     c->key("Model/ArmR", Prop::Rotation, t, vec3(-18 * s, 0, 6));
     c->key("Model/ArmL/ForearmL", Prop::Rotation, t, vec3(-15, 0, 0));
@@ -213,6 +218,8 @@ engine::AnimationClipRef clapClip() {
     c->key("Model/LegR", Prop::Rotation, t, vec3(0));
     c->key("Model/LegL/ShinL", Prop::Rotation, t, vec3(0));
     c->key("Model/LegR/ShinR", Prop::Rotation, t, vec3(0));
+    c->key("Model/LegL/ShinL/ShoeL", Prop::Rotation, t, vec3(0));
+    c->key("Model/LegR/ShinR/ShoeR", Prop::Rotation, t, vec3(0));
     c->key("Model", Prop::Position, t, vec3(0, together ? 0.012f : 0.0f, 0));
   }
   return c;
@@ -239,8 +246,7 @@ engine::AnimationClipRef deathClip() {
 }  // namespace
 
 const TargetKit& TargetKit::shared() {
-  static const TargetKit kit;
-  return kit;
+  return *engine::MadeAssets::get<TargetKit>("targets/kit", [] { return std::shared_ptr<TargetKit>(new TargetKit()); });
 }
 
 const TargetKit::Bottle& TargetKit::bottle(const std::string& glass) const {
@@ -279,12 +285,13 @@ TargetKit::TargetKit() {
   plank = engine::Mesh::box(vec3(1));
 
   Figure& f = figure;
-  f.head = engine::Mesh::sphere(0.105f, 20, 14);
-  f.hair = engine::Mesh::sphere(0.114f, 20, 14);
+  f.head = engine::Mesh::sphere(0.112f, 20, 14);
+  f.hair = engine::Mesh::sphere(0.12f, 20, 14);
+  f.eye = engine::Mesh::sphere(0.014f, 8, 6);
   f.ponytail = engine::Mesh::capsule(0.038f, 0.24f, 10);
   f.torso = profileMesh({{0.115f, 0}, {0.13f, 0.12f}, {0.145f, 0.27f}, {0.13f, 0.42f}, {0.06f, 0.47f}}, "torso");
   f.dress = profileMesh({{0.27f, 0}, {0.2f, 0.22f}, {0.135f, 0.42f}, {0.12f, 0.45f}}, "skirt");
-  f.upperArm = engine::Mesh::capsule(0.04f, 0.31f, 10);
+  f.upperArm = engine::Mesh::capsule(0.046f, 0.31f, 10);
   f.forearm = engine::Mesh::capsule(0.035f, 0.28f, 10);
   f.hand = engine::Mesh::sphere(0.038f, 10, 8);
   f.thigh = engine::Mesh::capsule(0.058f, 0.44f, 10);
@@ -292,6 +299,7 @@ TargetKit::TargetKit() {
   f.shoe = engine::Mesh::box(vec3(0.085f, 0.06f, 0.2f));
   f.skin = engine::Material::makeLit(Color{0.93f, 0.76f, 0.62f, 1}, "Skin");
   f.hairColour = engine::Material::makeLit(Color{0.36f, 0.2f, 0.1f, 1}, "Hair");
+  f.eyes = engine::Material::makeLit(Color{0.12f, 0.08f, 0.06f, 1}, "Eyes");
   f.top = engine::Material::makeLit(Color{0.96f, 0.94f, 0.88f, 1}, "Blouse");
   f.skirt = engine::Material::makeLit(Color{0.85f, 0.28f, 0.36f, 1}, "Skirt");
   f.legs = f.skin;

@@ -42,8 +42,8 @@ struct TargetKit {
 
   // [SECTION] The bystander
   struct Figure {
-    engine::MeshRef head, hair, ponytail, torso, dress, upperArm, forearm, hand, thigh, shin, shoe;
-    engine::MaterialRef skin, hairColour, top, skirt, legs, shoes;
+    engine::MeshRef head, hair, eye, ponytail, torso, dress, upperArm, forearm, hand, thigh, shin, shoe;
+    engine::MaterialRef skin, hairColour, eyes, top, skirt, legs, shoes;
     engine::AnimationClipRef walk, clap, death;
   } figure;
 

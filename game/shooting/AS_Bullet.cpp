@@ -138,7 +138,9 @@ bool AS_Bullet::RayShoot(bool first) {
   bool resolved = false;
   for (const casthit& candidate : candidates) {
     if (hitcount >= HitCountMax) break;
-    if (Object::destroyed()) break;  // it vanished on an archery target: nothing more to resolve
+    // A bullet that vanished on a far archery hit still resolves the rest of this pass: what
+    // stands behind the target on the same stretch was crossed too. (Its memory lasts until
+    // the end of the frame.)
     // A handler of an earlier hit may have destroyed this collider in the meantime.
     if (!hits[static_cast<std::size_t>(candidate.index)].collider) continue;
     resolve(hits[static_cast<std::size_t>(candidate.index)], d, first);

@@ -62,7 +62,7 @@ void BreakableObject::ApplyDamage(float damage) {
   }
 
   broken = true;
-  if (ObjectiveHandler* objectives = ObjectiveHandler::instance) objectives->EnemyKilled();
+  if (ObjectiveHandler* objectives = ObjectiveHandler::instance.get()) objectives->EnemyKilled();
   startRoutine(shardRoutine());
 }
 

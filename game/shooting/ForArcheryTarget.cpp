@@ -51,7 +51,7 @@ engine::Transform* ForArcheryTarget::scoringEdge() const {
 }
 
 void ForArcheryTarget::AddScoreOnHit(float dist) {
-  GameDialogs_LS6* dialogs = GameDialogs_LS6::instance;
+  GameDialogs_LS6* dialogs = GameDialogs_LS6::instance.get();
   if (const int score = ringScore(dist); score > 0) {
     achivedScore = score;
     if (SoundsBottleShooting* sounds = SoundsBottleShooting::instance.get())
@@ -59,7 +59,7 @@ void ForArcheryTarget::AddScoreOnHit(float dist) {
     if (dialogs) dialogs->DisplayArcherTargetHitScore(score);
   }
   hitCount += 1;
-  LevelManger* levels = LevelManger::Inatance;
+  LevelManger* levels = LevelManger::Inatance.get();
   if (levels) levels->countArcherTargetHit += 1;
   // The counter stands beside the level's goal, so it counts the level's hits: with one
   // target that is this target's count, with several it is their sum.
@@ -71,14 +71,14 @@ void ForArcheryTarget::AddScoreOnHit(float dist) {
 
 void ForArcheryTarget::RemainingHits() {
   if (hitCount >= totalHitsToFall - 1) invoke("DisableRigidBodyKinematic", 1);
-  LevelManger* levels = LevelManger::Inatance;
+  LevelManger* levels = LevelManger::Inatance.get();
   if (!levels) return;
   const int k = currentLvl - 1;
   if (k < 0 || k >= static_cast<int>(levels->hitArcherTargetLvlWise.size())) return;
   if (levels->countArcherTargetHit >= levels->hitArcherTargetLvlWise[static_cast<std::size_t>(k)]) {
     levels->archerObjectiveAchived = true;
     engine::Time::setTimeScale(1);  // ends any slow motion
-    if (ObjectiveHandler* objectives = ObjectiveHandler::instance) objectives->HitArcherTarget();
+    if (ObjectiveHandler* objectives = ObjectiveHandler::instance.get()) objectives->HitArcherTarget();
   }
 }
 

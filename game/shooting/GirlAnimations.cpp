@@ -118,7 +118,7 @@ void GirlAnimations::GirlFreezeRotation() {
 }
 
 void GirlAnimations::gameOverGirlKilled() {
-  if (GameManager_LS6* controller = GameManager_LS6::instance) controller->OnFail();
+  if (GameManager_LS6* controller = GameManager_LS6::instance.get()) controller->OnFail();
 }
 
 void GirlAnimations::RotateDiedGirl() {

@@ -8,6 +8,7 @@
 #include "engine/anim/Animation.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
+#include "engine/core/MadeAssets.h"
 #include "engine/core/Log.h"
 #include "engine/input/Screen.h"
 #include "engine/physics/Rigidbody.h"
@@ -358,7 +359,8 @@ void Gun::onOverlay() {
       // The picture is a square: beyond it, on a wide screen, the tube is black too. The
       // strips overlap the picture by a pixel so no seam of the world shows between them.
       if (w > h) {
-        static const engine::TextureRef black = engine::Texture::solid(engine::Color::black());
+        const engine::TextureRef black = engine::MadeAssets::get<engine::Texture>(
+            "scope/black", [] { return engine::Texture::solid(engine::Color::black()); });
         const float side = (w - h) / 2 + 1;
         engine::Overlay::texture({0, 0, side, h}, black);
         engine::Overlay::texture({w - side, 0, side, h}, black);

@@ -21,10 +21,10 @@ class HoldToAimFeedback : public engine::Component {
   /// The weapon camera's object: it moves towards the rifle as the hold runs.
   engine::Ref<engine::GameObject> weaponView;
   /// Where the weapon camera goes at the end of the hold, and how far it pitches (degrees).
-  engine::vec3 raisedOffset{0.09f, -0.07f, 0.12f};
-  float raisedPitch = -6;
+  engine::vec3 raisedOffset{0.14f, -0.1f, 0.16f};
+  float raisedPitch = -8;
   /// How much of the field of view is gone at the end of the hold.
-  float narrowing = 0.18f;
+  float narrowing = 0.22f;
   /// Holds shorter than this are taps on something else, not an attempt to aim.
   float minimumAttempt = 0.15f;
   std::function<void()> onEarlyRelease;

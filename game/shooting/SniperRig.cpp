@@ -27,6 +27,7 @@
 #include "game/shooting/FPSInputController.h"
 #include "game/shooting/Gun.h"
 #include "game/shooting/GunHanddle.h"
+#include "game/shooting/RifleModel.h"
 #include "game/shooting/SniperTriggerOnTouch.h"
 #include "game/shooting/SniperZoom.h"
 #include "game/shooting/UiBullets.h"
@@ -73,8 +74,6 @@ engine::TextureRef makeCrosshair() {
 // towards the rim and dots along the cross. The fine cross stops short of the centre, so
 // the point of aim is an open gap and a bottle a few pixels wide stays visible in it.
 engine::TextureRef makeScope() {
-  static engine::TextureRef made;
-  if (made) return made;
   const int n = 512;
   auto t = std::make_shared<engine::Texture>(n, n, "scope");
   const float c = n / 2.0f, lens = n * 0.49f;
@@ -101,45 +100,10 @@ engine::TextureRef makeScope() {
       }
       t->setPixel(x, y, px);
     }
-  made = t;
   return t;
 }
 
 // [SECTION] Rifle model and its animation
-
-engine::MeshRenderer* part(GameObject* parent, const std::string& name, engine::MeshRef mesh,
-                           const engine::MaterialRef& material, vec3 position, vec3 euler = vec3(0.0f)) {
-  GameObject* go = GameObject::create(name, &parent->transform());
-  go->setLayer(kWeaponLayer);
-  go->transform().setLocalPosition(position);
-  go->transform().setLocalEulerAngles(euler);
-  return go->addComponent<engine::MeshRenderer>(std::move(mesh), material);
-}
-
-// The visible rifle under "Model" (which the clips move); the bolt handle and the magazine
-// are children of their own so the bolt and reload clips can move them.
-void buildRifleModel(GameObject* model) {
-  const auto metal = engine::Material::makeLit({0.16f, 0.17f, 0.19f, 1}, "RifleMetal");
-  metal->specular = 0.5f;
-  const auto wood = engine::Material::makeLit({0.42f, 0.27f, 0.15f, 1}, "RifleStock");
-  const auto glass = engine::Material::makeLit({0.1f, 0.2f, 0.3f, 1}, "ScopeGlass");
-  glass->specular = 0.9f;
-  part(model, "Stock", engine::Mesh::box({0.06f, 0.1f, 0.5f}), wood, {0, -0.02f, -0.12f});
-  part(model, "Receiver", engine::Mesh::box({0.055f, 0.06f, 0.26f}), metal, {0, 0.02f, 0.12f});
-  part(model, "Barrel", engine::Mesh::cylinder(0.012f, 0.6f, 12), metal, {0, 0.03f, 0.52f}, {90, 0, 0});
-  part(model, "Scope", engine::Mesh::cylinder(0.022f, 0.3f, 16), metal, {0, 0.09f, 0.12f}, {90, 0, 0});
-  part(model, "ScopeLens", engine::Mesh::cylinder(0.018f, 0.005f, 16), glass, {0, 0.09f, -0.031f}, {90, 0, 0});
-  part(model, "ScopeMount", engine::Mesh::box({0.02f, 0.04f, 0.12f}), metal, {0, 0.06f, 0.12f});
-  GameObject* bolt = GameObject::create("Bolt", &model->transform());
-  bolt->setLayer(kWeaponLayer);
-  bolt->transform().setLocalPosition({0.035f, 0.03f, 0.02f});
-  part(bolt, "Handle", engine::Mesh::cylinder(0.008f, 0.07f, 8), metal, {0.03f, 0, 0}, {0, 0, 90});
-  part(bolt, "Knob", engine::Mesh::sphere(0.014f, 10, 8), metal, {0.065f, 0, 0});
-  GameObject* mag = GameObject::create("Mag", &model->transform());
-  mag->setLayer(kWeaponLayer);
-  mag->transform().setLocalPosition({0, -0.05f, 0.14f});
-  part(mag, "Box", engine::Mesh::box({0.04f, 0.08f, 0.08f}), metal, vec3(0.0f));
-}
 
 void addPoseClips(engine::Animation& anim) {
   auto idle = std::make_shared<AnimationClip>("Idle", 3.0f, engine::WrapMode::Loop);
@@ -265,7 +229,7 @@ engine::Text* uiText(GameObject* parent, const std::string& name, const std::str
 // A vertical slider on the right edge: 0 at the bottom (scope down), one step per zoom level.
 engine::Slider* buildScopeSlider(GameObject* hud, int levels) {
   // A light track: it must show over the scope's black mask as well as over the world.
-  engine::Image* track = uiImage(hud, "ScopeSlider", {1, 0.5f}, {36, 320}, {-70, -20}, {0.55f, 0.6f, 0.65f, 0.4f});
+  engine::Image* track = uiImage(hud, "ScopeSlider", {1, 0.5f}, {36, 280}, {-70, -40}, {0.55f, 0.6f, 0.65f, 0.4f});
   GameObject* go = &track->gameObject();
   // The slider moves the anchors along its axis; across it the fill spans the track and
   // the handle sits in the middle.
@@ -290,7 +254,8 @@ engine::Slider* buildScopeSlider(GameObject* hud, int levels) {
   slider->fillRect = fill->getComponent<engine::UiRect>();
   slider->handleRect = handle->getComponent<engine::UiRect>();
   slider->targetGraphic = handleImage;
-  uiText(go, "Label", "ZOOM", {0.5f, 1}, {80, 30}, {0, 24}, 18);
+  // Clear of the handle, which stands half out of the track at either end.
+  uiText(go, "Label", "ZOOM", {0.5f, 1}, {80, 30}, {0, 46}, 18);
   return slider;
 }
 
@@ -335,6 +300,9 @@ GameObject* buildSniperRig(const SniperRigOptions& options, SniperRig* parts) {
   rig.weaponCamera->nearClip = 0.01f;
   rig.weaponCamera->farClip = 10;
 
+  // The input controller goes first: it hands this frame's drag to the look controller,
+  // which turns the view in the same frame.
+  rig.root->addComponent<FPSInputController>();
   rig.look = rig.root->addComponent<FPSController>();
   rig.look->motor = motor;
   rig.look->FPSCamera = rig.viewCamera;
@@ -342,7 +310,6 @@ GameObject* buildSniperRig(const SniperRigOptions& options, SniperRig* parts) {
   rig.look->GunView = rig.weaponCamera;
   rig.holder = rig.root->addComponent<GunHanddle>();
   rig.holder->FPScamera = rig.viewCamera;
-  rig.root->addComponent<FPSInputController>();
 
   // [SECTION] The rifle
   GameObject* rifle = GameObject::create("SniperRifle", &view->transform());
@@ -350,7 +317,7 @@ GameObject* buildSniperRig(const SniperRigOptions& options, SniperRig* parts) {
   rifle->transform().setLocalPosition({0.2f, -0.19f, 0.42f});
   GameObject* model = GameObject::create("Model", &rifle->transform());
   model->setLayer(kWeaponLayer);
-  buildRifleModel(model);
+  buildRifleModel(model, kWeaponLayer);
   GameObject* shellSpawn = GameObject::create("ShellSpawn", &rifle->transform());
   shellSpawn->transform().setLocalPosition({0.04f, 0.04f, 0.08f});
   addPoseClips(*rifle->addComponent<engine::Animation>());

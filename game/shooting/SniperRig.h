@@ -6,6 +6,7 @@
 // slider, the bullet counter, the touch-and-hold trigger and a full-screen drag zone.
 
 #include "engine/core/Math.h"
+#include "game/shooting/RifleModel.h"  // the rifle the rig carries, also shown in the weapon shop
 
 namespace engine {
 class Camera;

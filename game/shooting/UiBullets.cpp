@@ -31,9 +31,9 @@ void UiBullets::onUpdate() {
   CountBullets();
   // Repeats every frame while it holds; the play controller shows its dialog once. The last
   // bullet still flying may yet hit the last target: the gun is out only once it has landed.
-  const ObjectiveHandler* objectives = ObjectiveHandler::instance;
+  const ObjectiveHandler* objectives = ObjectiveHandler::instance.get();
   if (objectives && objectives->Enemies != 0 && count == 0 && !bulletInFlight())
-    if (GameManager_LS6* game = GameManager_LS6::instance) game->OnFail();
+    if (GameManager_LS6* game = GameManager_LS6::instance.get()) game->OnFail();
 }
 
 const engine::MethodTable& UiBullets::methods() const {

@@ -10,7 +10,7 @@ const engine::MethodTable& lootbottle::methods() const {
 }
 
 void lootbottle::onUpdate() {
-  const ObjectiveHandler* objectives = ObjectiveHandler::instance;
+  const ObjectiveHandler* objectives = ObjectiveHandler::instance.get();
   if (!objectives || objectives->Enemies == 0) return;
   bootlepos = engine::GameObject::findWithTag("BreakableGlass");
   if (engine::GameObject* bottle = bootlepos.get()) transform().lookAt(bottle->transform().position());

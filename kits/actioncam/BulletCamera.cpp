@@ -6,6 +6,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/core/Engine.h"
+#include "engine/core/MadeAssets.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -26,16 +27,15 @@ float smooth(float a, float b, float x) {
 
 // The stand-in bullet's look, made once per run: a brass slug with a glowing tracer tail.
 struct StandInLook {
-  engine::MeshRef slug = engine::Mesh::capsule(0.014f, 0.07f, 10);
-  engine::MaterialRef brass = engine::Material::makeUnlit({1.0f, 0.78f, 0.35f, 1}, "BulletCameraSlug");
-  engine::MeshRef tail = engine::Mesh::capsule(0.004f, 0.22f, 8);
-  engine::MaterialRef glow = engine::Material::makeUnlit({1.0f, 0.9f, 0.6f, 0.55f}, "BulletCameraTrail");
+  engine::MeshRef slug = engine::MadeAssets::get<engine::Mesh>(
+      "bulletcamera/slug", [] { return engine::Mesh::capsule(0.008f, 0.04f, 10); });
+  engine::MaterialRef brass = engine::MadeAssets::get<engine::Material>(
+      "bulletcamera/slug", [] { return engine::Material::makeUnlit({1.0f, 0.78f, 0.35f, 1}, "BulletCameraSlug"); });
+  engine::MeshRef tail = engine::MadeAssets::get<engine::Mesh>(
+      "bulletcamera/trail", [] { return engine::Mesh::capsule(0.0025f, 0.12f, 8); });
+  engine::MaterialRef glow = engine::MadeAssets::get<engine::Material>(
+      "bulletcamera/trail", [] { return engine::Material::makeUnlit({1.0f, 0.9f, 0.6f, 0.55f}, "BulletCameraTrail"); });
 };
-
-const StandInLook& standInLook() {
-  static const StandInLook look;
-  return look;
-}
 
 }  // namespace
 
@@ -65,14 +65,14 @@ void BulletCamera::onWake() {
   cam->setEnabled(false);
   camera_ = cam;
 
-  const StandInLook& look = standInLook();
+  const StandInLook look;
   engine::GameObject* standIn = engine::GameObject::create("BulletCameraSlug", &transform());
   engine::GameObject* slug = engine::GameObject::create("Slug", &standIn->transform());
   slug->transform().setLocalEulerAngles({90, 0, 0});
   slug->addComponent<engine::MeshRenderer>(look.slug, look.brass);
   engine::GameObject* tail = engine::GameObject::create("Trail", &standIn->transform());
   tail->transform().setLocalEulerAngles({90, 0, 0});
-  tail->transform().setLocalPosition({0, 0, -0.14f});
+  tail->transform().setLocalPosition({0, 0, -0.08f});
   tail->addComponent<engine::MeshRenderer>(look.tail, look.glow);
   standIn->setActive(false);
   standIn_ = standIn;
@@ -126,6 +126,12 @@ void BulletCamera::begin(engine::GameObject& bullet, vec3 target) {
   expectedScale_ = 0;
   engine::Time::setTimeScale(0);
   showPlayerCameras(false);
+  hidden_.clear();
+  for (const engine::Ref<engine::GameObject>& r : hiddenWhilePlaying)
+    if (engine::GameObject* go = r.get(); go && go->activeSelf()) {
+      go->setActive(false);
+      hidden_.push_back(r);
+    }
   if (engine::Camera* cam = camera_.get()) cam->setEnabled(true);
   if (engine::GameObject* s = standIn_.get()) s->setActive(true);
   phase_ = Phase::Ride;
@@ -146,6 +152,7 @@ void BulletCamera::onUpdate() {
   // Someone else changed the game speed (a pause, a dialog) or covered the view: give way.
   if (engine::Time::timeScale() != expectedScale_ || (interrupted && interrupted())) {
     expectedScale_ = -1;  // leaves the speed as they set it
+    hidden_.clear();      // and what they show or hide
     finish();
     return;
   }
@@ -194,6 +201,9 @@ void BulletCamera::finish() {
   if (engine::GameObject* s = standIn_.get()) s->setActive(false);
   if (engine::Camera* cam = camera_.get()) cam->setEnabled(false);
   showPlayerCameras(true);
+  for (const engine::Ref<engine::GameObject>& r : hidden_)
+    if (engine::GameObject* go = r.get()) go->setActive(true);
+  hidden_.clear();
   phase_ = Phase::Idle;
   phaseTime_ = 0;
   sinceEnd_ = 0;
@@ -210,13 +220,13 @@ void BulletCamera::place(float t) {
   // The bullet slows a touch as it arrives, so the eye can find the target.
   const float along = distance * (1 - std::pow(1 - t, 1.6f)) - 0.05f;
   const vec3 slug = start_ + dir_ * std::max(0.0f, along);
-  const vec3 chase = slug - dir_ * 0.6f + up * 0.07f + side_ * 0.09f;
+  const vec3 chase = slug - dir_ * 0.45f + up * 0.025f + side_ * 0.015f;
   const float standOff = std::min(2.6f, distance * 0.4f);
   const vec3 view = target_ - dir_ * standOff + side_ * (standOff * 0.45f) + up * (standOff * 0.12f);
   const float w = smooth(0.55f, 1.0f, t);
   const float drift = phase_ == Phase::Watch ? phaseTime_ * 0.12f : 0.0f;
   const vec3 eye = glm::mix(chase, view, w) + side_ * drift;
-  const vec3 look = glm::mix(slug + dir_ * 8.0f, target_, w);
+  const vec3 look = glm::mix(slug + dir_ * 10.0f, target_, w);
   cam->transform().setPosition(eye);
   cam->transform().lookAt(look, up);
   if (engine::GameObject* s = standIn_.get()) {

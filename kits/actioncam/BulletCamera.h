@@ -49,7 +49,7 @@ class BulletCamera : public ActionCamera {
   float cooldown = 5;       // real seconds from the end of one ride to the start of another
   float slowRate = 0.2f;    // game-speed factor while the break plays
   float rideSpeed = 40;     // metres per real second of the stand-in bullet
-  float minRide = 0.8f, maxRide = 2.4f;  // real seconds of the ride
+  float minRide = 1.0f, maxRide = 2.4f;  // real seconds of the ride
   float watch = 1.2f;       // real seconds on the break after the hit
   float maxWatch = 4;       // real seconds at most waiting for the hit
   float maxRange = 1500;    // metres looked along for a target
@@ -63,6 +63,9 @@ class BulletCamera : public ActionCamera {
   std::function<bool()> interrupted;
   /// The player's cameras, switched off while this one shows.
   std::vector<engine::Ref<engine::Camera>> playerCameras;
+  /// Hidden while the camera shows (on-screen controls), shown again when it ends by itself
+  /// or is skipped; when something else interrupts it, that owner decides.
+  std::vector<engine::Ref<engine::GameObject>> hiddenWhilePlaying;
 
   // [SECTION] State
   Phase phase() const { return phase_; }
@@ -106,6 +109,7 @@ class BulletCamera : public ActionCamera {
   engine::Ref<BulletCameraPreset> preset_;
   engine::Ref<engine::Camera> camera_;
   engine::Ref<engine::GameObject> standIn_;
+  std::vector<engine::Ref<engine::GameObject>> hidden_;
 };
 
 }  // namespace kits

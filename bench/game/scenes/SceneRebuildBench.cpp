@@ -1,6 +1,6 @@
 // A rebuild of the gameplay scene, as Restart and Next do it: the scene is loaded again
 // and its level built from the templates, then one frame runs (wake, start, a draw on the
-// null back end). Level 1 is the smallest level, level 40 the largest; what the first
+// null back end), for the first level of every mode and level 40, the largest. What the first
 // build made once per run (synthesised clips, procedural textures, meshes) is shared by
 // the rebuilds measured here.
 
@@ -44,6 +44,6 @@ void BM_GamePlayRebuild(benchmark::State& state) {
   engine::Paths::setDataDir("");
   fs::remove_all(dir);
 }
-BENCHMARK(BM_GamePlayRebuild)->ArgName("level")->Arg(1)->Arg(21)->Arg(31)->Arg(40)->Arg(46)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GamePlayRebuild)->ArgName("level")->DenseRange(1, 41, 5)->Arg(40)->Arg(46)->Unit(benchmark::kMillisecond);
 
 }  // namespace

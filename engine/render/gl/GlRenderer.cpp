@@ -18,6 +18,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Screen.h"
 #include "engine/render/Font.h"
+#include "engine/render/ProceduralTextures.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/gl/GlUi.h"
 
@@ -171,6 +172,12 @@ uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 uniform float uSunCos;
 uniform sampler2D uTex;
+uniform sampler2D uClouds;
+uniform sampler2D uStars;
+uniform vec3 uCloudColor;
+uniform float uCloudCover;
+uniform vec2 uCloudDrift;
+uniform vec3 uStarColor;
 out vec4 frag;
 void main() {
   vec3 dir = normalize(vDir);
@@ -196,6 +203,20 @@ void main() {
       float disc = clamp((s - uSunCos) * 4000.0 + 0.5, 0.0, 1.0);
       c += uSunColor * (s8 * s4 * 0.35 + s256 * 0.4 + disc);
     }
+#if defined(CLOUDS) || defined(STARS)
+    // Clouds and stars on a flat layer overhead: one texture fetch each, fading to the horizon.
+    if (dir.y > 0.0) {
+      vec2 layer = dir.xz / (dir.y + 0.12);
+      float high = clamp(dir.y * 6.0, 0.0, 1.0);
+#ifdef STARS
+      c += uStarColor * texture(uStars, layer * 0.9).a * high;
+#endif
+#ifdef CLOUDS
+      vec4 cl = texture(uClouds, layer * 0.18 + uCloudDrift);
+      c = mix(c, uCloudColor * cl.rgb, cl.a * uCloudCover * high);
+#endif
+    }
+#endif
   }
 #endif
   frag = vec4(c, 1.0);
@@ -236,6 +257,24 @@ void main() {
   }
   frag = vec4(c, vColor.a * a);
 }
+)";
+
+// Stretches the scaled 3D view (the lower-left `uCorner` of its texture) over the screen.
+const char* kStretchVs = R"(#version 330 core
+uniform vec2 uCorner;
+out vec2 vUv;
+void main() {
+  vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
+  vUv = (p * 0.5 + 0.5) * uCorner;
+  gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+const char* kStretchFs = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uTex;
+out vec4 frag;
+void main() { frag = vec4(texture(uTex, vUv).rgb, 1.0); }
 )";
 
 const char* k2dVs = R"(#version 330 core
@@ -339,11 +378,12 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
  public:
   bool init() {
     meshProg_ = variant(0).id;
-    skyProg_ = program(kSkyVs, (std::string("#version 330 core\n") + kSkyFs).c_str(), "sky");
-    skyTexProg_ = program(kSkyVs, (std::string("#version 330 core\n#define TEXTURED 1\n") + kSkyFs).c_str(), "sky");
+    skyProg_ = skyVariant(0);
+    skyTexProg_ = skyVariant(kSkyTextured);
     fxProg_ = program(kFxVs, kFxFs, "effects");
     uiProg_ = program(k2dVs, k2dFs, "ui");
-    if (!meshProg_ || !skyProg_ || !skyTexProg_ || !fxProg_ || !uiProg_) return false;
+    stretchProg_ = program(kStretchVs, kStretchFs, "stretch");
+    if (!meshProg_ || !skyProg_ || !skyTexProg_ || !fxProg_ || !uiProg_ || !stretchProg_) return false;
     glGenBuffers(1, &instanceVbo_);
     glGenVertexArrays(1, &emptyVao_);
     // Effects: one dynamic buffer refilled for each batch.
@@ -373,11 +413,14 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
   }
 
   ~GlRenderer() override {
+    freeSceneTarget();
     for (auto& [k, m] : meshes_) freeMesh(m);
     for (auto& [k, t] : textures_) glDeleteTextures(1, &t.id);
     for (auto& v : variants_)
       if (v.id) glDeleteProgram(v.id);
-    for (GLuint p : {skyProg_, skyTexProg_, fxProg_, uiProg_})
+    for (GLuint p : skyVariants_)
+      if (p) glDeleteProgram(p);
+    for (GLuint p : {fxProg_, uiProg_, stretchProg_})
       if (p) glDeleteProgram(p);
     GLuint vaos[] = {emptyVao_, fxVao_, uiVao_};
     glDeleteVertexArrays(3, vaos);
@@ -398,7 +441,30 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     lights_ = rs.lights();
     if (lights_.size() > kMaxLights) lights_.resize(kMaxLights);
+    // Below full scale the cameras draw into the corner of an offscreen target, which is then
+    // stretched over the screen; the UI is drawn after, at the screen's own resolution.
+    const float scale = std::clamp(rs.renderScale, 0.25f, 1.0f);
+    const bool scaled = scale < 0.999f && sceneTarget(width_, height_);
+    viewW_ = scaled ? std::max(1, static_cast<int>(std::lround(width_ * scale))) : width_;
+    viewH_ = scaled ? std::max(1, static_cast<int>(std::lround(height_ * scale))) : height_;
+    if (scaled) glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
     for (Camera* cam : rs.cameras()) drawCamera(rs, *cam);
+    if (scaled) {
+      // A textured triangle over the screen stretches the corner: on software renderers this
+      // costs a fraction of a framebuffer blit, which takes a slow general path when it scales.
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      glViewport(0, 0, width_, height_);
+      glDisable(GL_DEPTH_TEST);
+      glDisable(GL_CULL_FACE);
+      glDisable(GL_BLEND);
+      glUseProgram(stretchProg_);
+      glUniform2f(glGetUniformLocation(stretchProg_, "uCorner"), static_cast<float>(viewW_) / static_cast<float>(sceneW_),
+                  static_cast<float>(viewH_) / static_cast<float>(sceneH_));
+      glActiveTexture(GL_TEXTURE0);
+      glBindTexture(GL_TEXTURE_2D, sceneColor_);
+      glBindVertexArray(emptyVao_);
+      glDrawArrays(GL_TRIANGLES, 0, 3);
+    }
     // The UI canvases over the 3D picture.
     begin2d();
     drawCanvases(*this);
@@ -464,14 +530,15 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
   // [SECTION] One camera
   void drawCamera(RenderSystem& rs, const Camera& cam) {
     const Rect vp = cam.viewport;
-    const GLint x = static_cast<GLint>(vp.x * width_), y = static_cast<GLint>(vp.y * height_);
-    const GLsizei w = std::max(1, static_cast<GLsizei>(vp.width * width_)), h = std::max(1, static_cast<GLsizei>(vp.height * height_));
+    const GLint x = static_cast<GLint>(vp.x * viewW_), y = static_cast<GLint>(vp.y * viewH_);
+    const GLsizei w = std::max(1, static_cast<GLsizei>(vp.width * viewW_)), h = std::max(1, static_cast<GLsizei>(vp.height * viewH_));
     glViewport(x, y, w, h);
     glScissor(x, y, w, h);
     glEnable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
-    const bool sky = cam.clear == CameraClear::Sky && rs.sky;
-    if (cam.clear == CameraClear::SolidColor || (cam.clear == CameraClear::Sky && !rs.sky)) {
+    const SkyMaterial* skyShown = rs.placeSky ? rs.placeSky.get() : rs.sky.get();
+    const bool sky = cam.clear == CameraClear::Sky && skyShown;
+    if (cam.clear == CameraClear::SolidColor || (cam.clear == CameraClear::Sky && !skyShown)) {
       glClearColor(cam.background.r, cam.background.g, cam.background.b, 1);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     } else if (cam.clear != CameraClear::Nothing) {
@@ -495,7 +562,7 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     drawBatched(list.opaque, true);
     // The sky after the opaque surfaces: at the far plane, it shades only the pixels nothing covers.
     if (sky) {
-      drawSky(*rs.sky, viewProj, eye);
+      drawSky(*skyShown, viewProj, eye);
       current_ = nullptr;
     }
     // Transparent surfaces: back to front, blended, reading depth without writing it.
@@ -516,8 +583,28 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
-    const GLuint prog = s.texture ? skyTexProg_ : skyProg_;
+    const bool clouds = !s.texture && s.cloudCover > 0, stars = !s.texture && s.stars > 0;
+    GLuint prog = s.texture ? skyTexProg_ : skyVariant((clouds ? kSkyClouds : 0u) | (stars ? kSkyStars : 0u));
+    if (!prog) prog = skyProg_;
     glUseProgram(prog);
+    if (clouds) {
+      glActiveTexture(GL_TEXTURE1);
+      glBindTexture(GL_TEXTURE_2D, textureId(textures::clouds()));
+      glUniform1i(glGetUniformLocation(prog, "uClouds"), 1);
+      glUniform3fv(glGetUniformLocation(prog, "uCloudColor"), 1, glm::value_ptr(rgb(s.cloudColor)));
+      glUniform1f(glGetUniformLocation(prog, "uCloudCover"), std::clamp(s.cloudCover, 0.0f, 1.0f));
+      // The layer drifts slowly with the wind (real time: it moves during pauses too, as clouds do).
+      const float drift = static_cast<float>(std::fmod(Time::realTime() * 0.004, 1.0));
+      glUniform2f(glGetUniformLocation(prog, "uCloudDrift"), drift, drift * 0.3f);
+    }
+    if (stars) {
+      glActiveTexture(GL_TEXTURE2);
+      glBindTexture(GL_TEXTURE_2D, textureId(textures::stars()));
+      glUniform1i(glGetUniformLocation(prog, "uStars"), 2);
+      const vec3 starColor = vec3(1.0f, 0.97f, 0.9f) * s.stars;
+      glUniform3fv(glGetUniformLocation(prog, "uStarColor"), 1, glm::value_ptr(starColor));
+    }
+    glActiveTexture(GL_TEXTURE0);
     const glm::mat4 inv = glm::inverse(viewProj);
     glUniformMatrix4fv(glGetUniformLocation(prog, "uInvViewProj"), 1, GL_FALSE, glm::value_ptr(inv));
     glUniform3fv(glGetUniformLocation(prog, "uEye"), 1, glm::value_ptr(eye));
@@ -550,6 +637,19 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     fog_ = rs.fog;
     passFlags_ = (fog_.enabled ? kFog : 0u) | (lights_.size() > 1 ? kMoreLights : 0u);
     current_ = nullptr;
+  }
+
+  enum : unsigned { kSkyTextured = 1, kSkyClouds = 2, kSkyStars = 4 };
+  GLuint skyVariant(unsigned flags) {
+    GLuint& p = skyVariants_[flags & 7u];
+    if (p || skyFailed_[flags & 7u]) return p;
+    std::string src = "#version 330 core\n";
+    if (flags & kSkyTextured) src += "#define TEXTURED 1\n";
+    if (flags & kSkyClouds) src += "#define CLOUDS 1\n";
+    if (flags & kSkyStars) src += "#define STARS 1\n";
+    p = program(kSkyVs, (src + kSkyFs).c_str(), "sky");
+    skyFailed_[flags & 7u] = p == 0;
+    return p;
   }
 
   MeshProgram& variant(unsigned flags) {
@@ -874,6 +974,44 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     return g.id;
   }
 
+  // The offscreen target of the scaled 3D view, as large as the screen so that a change of
+  // scale only changes the corner drawn into; false when the driver will not make one.
+  bool sceneTarget(int w, int h) {
+    if (sceneFbo_ && sceneW_ == w && sceneH_ == h) return true;
+    if (sceneFailed_) return false;
+    freeSceneTarget();
+    glGenFramebuffers(1, &sceneFbo_);
+    glGenTextures(1, &sceneColor_);
+    glBindTexture(GL_TEXTURE_2D, sceneColor_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenRenderbuffers(1, &sceneDepth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor_, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+    const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!ok) {
+      logWarning("GL: no offscreen target for the scaled 3D view; drawing it at full resolution");
+      freeSceneTarget();
+      sceneFailed_ = true;
+      return false;
+    }
+    sceneW_ = w, sceneH_ = h;
+    return true;
+  }
+  void freeSceneTarget() {
+    if (sceneFbo_) glDeleteFramebuffers(1, &sceneFbo_);
+    if (sceneColor_) glDeleteTextures(1, &sceneColor_);
+    if (sceneDepth_) glDeleteRenderbuffers(1, &sceneDepth_);
+    sceneFbo_ = sceneColor_ = sceneDepth_ = 0, sceneW_ = sceneH_ = 0;
+  }
+
   // Frees the GPU copies of meshes and textures nobody holds any more.
   void sweepCaches() {
     for (auto it = meshes_.begin(); it != meshes_.end();) {
@@ -896,6 +1034,8 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
 
   GLuint meshProg_ = 0;  // the plainest variant, built first to check that shaders compile
   GLuint skyProg_ = 0, skyTexProg_ = 0, fxProg_ = 0, uiProg_ = 0;
+  std::array<GLuint, 8> skyVariants_{};
+  std::array<bool, 8> skyFailed_{};
   std::array<MeshProgram, 128> variants_;
   MeshProgram* current_ = nullptr;
   std::uint64_t passStamp_ = 0;
@@ -914,6 +1054,10 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
   Fog fog_;
   TextureRef white_;
   int width_ = 1, height_ = 1;
+  int viewW_ = 1, viewH_ = 1;  // what the cameras draw into: the screen, or the scaled target's corner
+  GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0, stretchProg_ = 0;
+  int sceneW_ = 0, sceneH_ = 0;
+  bool sceneFailed_ = false;
   std::uint64_t frame_ = 0;
 };
 

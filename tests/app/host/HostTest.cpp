@@ -55,7 +55,9 @@ TEST(HostOptionsTest, BadOptionsAreRefusedWithAMessage) {
   const std::vector<std::vector<std::string>> bad = {
       {"--nope"},      {"--seed"},       {"--seed", "-1"},  {"--run-for", "x"},
       {"--step", "0"}, {"--size", "12x"}, {"--level", "0"}, {"--level", "51"},
-      {"--level", "2x"}, {"--level", "3", "--scene", "MainMenu_LS6"}, {"--level", "3", "--demo"}};
+      {"--level", "2x"}, {"--level", "3", "--scene", "MainMenu_LS6"}, {"--level", "3", "--demo"},
+      {"--headless", "--bot", "0-3"}, {"--headless", "--bot", "5-2"}, {"--headless", "--bot", "1,,2"},
+      {"--bot", "1-3"},  {"--headless", "--bot", "1", "--soak", "5"}, {"--headless", "--soak", "0"}};
   for (const auto& args : bad) {
     std::string error;
     bool help = false;
@@ -64,12 +66,26 @@ TEST(HostOptionsTest, BadOptionsAreRefusedWithAMessage) {
   }
   std::string error;
   bool help = false;
-  const auto o = app::parseOptions({"--headless", "--seed", "7", "--step", "0.05", "--size", "800x600"}, error, help);
+  EXPECT_TRUE(app::parseOptions({"--headless", "--version"}, error, help)->version);
+  const auto o =
+      app::parseOptions({"--headless", "--seed", "7", "--step", "0.05", "--size", "800x600", "--verbose"}, error, help);
   ASSERT_TRUE(o);
   EXPECT_TRUE(o->headless);
+  EXPECT_TRUE(o->verbose);
   EXPECT_EQ(*o->seed, 7u);
   EXPECT_DOUBLE_EQ(o->step, 0.05);
   EXPECT_EQ(o->width, 800);
+}
+
+TEST(HostOptionsTest, BotLevelsAreNumbersAndRanges) {
+  std::string error;
+  bool help = false;
+  auto o = app::parseOptions({"--headless", "--bot", "1-50"}, error, help);
+  ASSERT_TRUE(o) << error;
+  EXPECT_EQ(o->botLevels.size(), 50u);
+  o = app::parseOptions({"--headless", "--bot", "31,39,46-47"}, error, help);
+  ASSERT_TRUE(o) << error;
+  EXPECT_EQ(o->botLevels, (std::vector<int>{31, 39, 46, 47}));
 }
 
 TEST(ScriptTest, WordsAndUnknownCommands) {
@@ -116,7 +132,7 @@ TEST_F(HostTest, ShippedScriptsRun) {
 // level number builds that level's layout on level 1's objectives, and the scene says so.
 TEST_F(HostTest, LevelOptionEntersALevelAsItsPressDoes) {
   EXPECT_EQ(run("wait 0.2\npress PlayButton\nexpect \"current level : 10 enemies : 4\" within 5\n", {"--level", "11"}), 0);
-  EXPECT_FALSE(engine::Log::contains("Warning: GamePlay_LS6"));
+  EXPECT_FALSE(engine::Log::contains("GamePlay_LS6 builds level"));
   const engine::SettingsStore saved((dir / "data" / "settings.json").string());
   EXPECT_EQ(saved.getInt("CurrentLevel"), 11);
   EXPECT_EQ(saved.getInt("CurrentMode"), 2);
@@ -127,10 +143,25 @@ TEST_F(HostTest, LevelOptionEntersALevelAsItsPressDoes) {
   GlobalScripts::CurrLevelIndex = 0;
   ModeWiseLvlSelection::currentMode = 0;
   EXPECT_EQ(run("set CurrentLevel 11\nscene GamePlay_LS6\nwait 0.2\n"), 0);
-  const auto& lines = engine::Log::lines();
-  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
-                          [](const std::string& l) { return l.find("Warning: GamePlay_LS6 builds level 11") == 0; }),
+  const auto warnings = engine::Log::problems();
+  EXPECT_EQ(std::count_if(warnings.begin(), warnings.end(),
+                          [](const std::string& l) { return l.find("GamePlay_LS6 builds level 11") == 0; }),
             1);
+}
+
+// Assets missing or unreadable where the game looks: one message naming the path, status 2.
+TEST_F(HostTest, MissingOrUnreadableAssetsStopTheRunWithOneMessageNamingThePath) {
+  fs::create_directories(dir / "empty");
+  fs::create_directories(dir / "broken" / "levels" / "levels.json");  // a folder where a file belongs
+  for (const fs::path& assets : {dir / "nowhere", dir / "empty", dir / "broken"}) {
+    SCOPED_TRACE(assets.string());
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(run("wait 0.1\n", {"--assets-dir", assets.string()}), 2);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("assets are missing or unreadable at \"" + assets.string() + "\""), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  }
+  engine::Paths::setAssetsDir("");
 }
 
 // Ctrl+C and a desktop's logout end the run as closing the window does: every write since

@@ -5,7 +5,7 @@
 
 #include "ReaderFixture.h"
 #include "game/ads/DumpAdIDs.h"
-#include "sdk/fb/FbInterstitial.h"
+#include "sdk/fb/FbAds.h"
 
 namespace adstest {
 using engine::Log;
@@ -53,9 +53,10 @@ TEST_F(ReaderStages, OnlineAppliesAllThreeDocumentsThenHandsOver) {
   EXPECT_EQ(order(5), "12,22,27");
 
   const std::string dump = dumpAdIDs();
-  for (const char* line : {"AdIDs.Account_Name=game\n", "order0=admob,fb\n", "order3=unity,admob,adcolony,applovin\n",
-                           "checkAdmob=true\n", "reader=gone\n", "adscaller_created=true\n", "AdIDs.is_ParsingDone=true\n",
-                           "AdIDs.Iconlist=\n"}) {
+  for (const char* line : {"AdIDs.Account_Name=\"game\"\n", "order0=[\"admob\",\"fb\"]\n",
+                           "order3=[\"unity\",\"admob\",\"adcolony\",\"applovin\"]\n", "checkAdmob=true\n",
+                           "reader=\"gone\"\n", "adscaller_created=true\n", "AdIDs.is_ParsingDone=true\n",
+                           "AdIDs.Iconlist=[]\n"}) {
     EXPECT_NE(dump.find(line), std::string::npos) << line << dump;
   }
   const std::string pass(AdBuildSettings::passPhrase());
@@ -132,21 +133,23 @@ TEST_F(ReaderStages, AnUndecipherableDocumentStopsTheStagesAndKeepsTheReader) {
   EXPECT_EQ(AdIDs::Account_Name, "");
 }
 
-TEST_F(ReaderStages, WithoutTheStartScreenTheLastStageStopsBeforeHandingOver) {
+TEST_F(ReaderStages, WithoutTheStartScreenTheLastStageStillHandsOver) {
+  // The main menu is up when the last document arrives: no start-up screen to tell, which
+  // is a missing reference, and the hand-over goes on.
   withStartScreen = false;
   profile(true, true);
   writeLocal(doc(locations()));
   serve("/Account.xml", doc(""));
   serve("/Game.xml", doc("AO_N=\"game\""));
   startReader();
-  ASSERT_TRUE(stepUntil([&] { return server.hits("/Game.xml") == 1 && Log::contains("ex-"); }));
-  settle();
+  ASSERT_TRUE(readerGone());
   EXPECT_TRUE(AdIDs::is_ParsingDone);
   EXPECT_EQ(AdIDs::Account_Name, "game");
-  EXPECT_TRUE(ReaderXMLController::instance);
-  EXPECT_EQ(adsCallerCopies, 0);
-  EXPECT_EQ(iconLoaderCopies, 0);
-  EXPECT_FALSE(Log::contains("globalcomplete"));
+  EXPECT_EQ(adsCallerCopies, 1);
+  EXPECT_EQ(iconLoaderCopies, 1);
+  EXPECT_TRUE(Log::contains("globalcomplete"));
+  EXPECT_TRUE(Log::contains("No start-up screen component"));
+  EXPECT_FALSE(Log::contains("ex-"));
 }
 
 TEST_F(ReaderStages, ACallerCreatedMeanwhileIsNotCreatedAgain) {

@@ -6,7 +6,7 @@
 #include <atomic>
 
 #include "ReaderFixture.h"
-#include "sdk/fb/FbInterstitial.h"
+#include "sdk/fb/FbAds.h"
 
 namespace adstest {
 namespace {
@@ -59,20 +59,21 @@ TEST_F(ReaderStartupAd, GivesUpAfterThreeRequests) {
   h.stepSeconds(5.0);
   const std::vector<std::string> expected(3, "Interstitial ad fb failed to load with error: Network error");
   EXPECT_EQ(adLines(), expected);
-  EXPECT_EQ(engine::Engine::current().system<sdk::fb::FbNetwork>().pending(), 0u);
+  EXPECT_EQ(sdk::adsim::network().pending("fb"), 0u);
 }
 
 TEST_F(ReaderStartupAd, IsDroppedWhenTheReaderIsGoneFirst) {
   start(R"({"latency":0.1})");
   const double since = engine::Time::time();
   release = true;
-  // Wall-clock waits between frames, so the remaining stages finish in few frames of game time.
-  for (int i = 0; i < 200 && ReaderXMLController::instance; ++i) {
+  // Frames of no game time while the server answers: however slow the machine, the reader
+  // is gone before the 1.5 s of game time after which the start-up ad would show.
+  for (int i = 0; i < 2000 && ReaderXMLController::instance; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    h.step();
+    h.engine().runFrame(0.0);
   }
   ASSERT_FALSE(ReaderXMLController::instance);
-  ASSERT_LT(engine::Time::time() - since, 1.5) << "the loopback server answered too slowly for this test";
+  EXPECT_EQ(engine::Time::time(), since);
   h.stepSeconds(5.0);
   EXPECT_TRUE(adLines().empty());
   EXPECT_EQ(adsCallerCopies, 1);

@@ -46,6 +46,8 @@ TEST_F(GameplayTest, ALevelIndexOutsideTheListsIgnoresKillReports) {
   EXPECT_FALSE(s.objectives->Started);
   EXPECT_FALSE(s.controller->isInvoking("OnSuccess"));
   EXPECT_TRUE(s.objectives->isInvoking("setcheck")) << "the impact gate is still scheduled";
+  s.objectives->Progressed();  // no objectives to move on to: no success either
+  EXPECT_FALSE(s.controller->isInvoking("OnSuccess"));
 }
 
 TEST_F(GameplayTest, ArcheryLevelsAreWonByWhicheverReportComesLast) {

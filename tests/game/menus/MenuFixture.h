@@ -17,6 +17,7 @@
 #include "game/gameplay/GlobalScripts.h"
 #include "game/menus/BUY_Vehicals.h"
 #include "game/menus/ModeWiseLvlSelection.h"
+#include "game/menus/StartImagecontroller.h"
 #include "game/scenes/GameScenes.h"
 #include "tests/testkit/Harness.h"
 
@@ -33,7 +34,11 @@ struct MenuTest : ::testing::Test {
     fs::remove_all(dir);
     fs::create_directories(dir);
     engine::Paths::setDataDir(dir.string());
-    if (const char* src = std::getenv("SHARDSHOT_SOURCE_DIR")) engine::Paths::setAssetsDir(std::string(src) + "/assets");
+    // The build's assets hold the menu pictures too; the source tree's are enough without them.
+    if (const char* bin = std::getenv("SHARDSHOT_BINARY_DIR"); bin && fs::exists(fs::path(bin) / "assets/menus"))
+      engine::Paths::setAssetsDir(std::string(bin) + "/assets");
+    else if (const char* src = std::getenv("SHARDSHOT_SOURCE_DIR"))
+      engine::Paths::setAssetsDir(std::string(src) + "/assets");
     reset();
     h = std::make_unique<testkit::Harness>();
     registerGameScenes(h->engine().scenes());
@@ -41,6 +46,7 @@ struct MenuTest : ::testing::Test {
   ~MenuTest() override {
     h.reset();
     engine::Paths::setDataDir("");
+    engine::Paths::setAssetsDir("");
     fs::remove_all(dir);
     reset();
   }
@@ -50,6 +56,7 @@ struct MenuTest : ::testing::Test {
     ModeWiseLvlSelection::currentLvl = 0;
     for (int m = 1; m <= 8; ++m) *ModeWiseLvlSelection::modePosition(m) = 0;
     BUY_Vehicals::x = 0;
+    StartImagecontroller::firstcount = 0;  // a fresh run shows the start-up pictures again
   }
 
   /// Loads a scene and runs its first frame (wake and start).
@@ -58,6 +65,12 @@ struct MenuTest : ::testing::Test {
     h->step(1);
   }
   std::string active() const { return h->engine().scenes().activeName(); }
+  /// Steps until the active scene is `scene`; returns the game seconds that took (-1: not within `limit`).
+  double secondsUntil(const char* scene, double limit) {
+    const double start = engine::Time::time();
+    if (!h->stepUntil([&] { return active() == scene; }, limit)) return -1;
+    return engine::Time::time() - start;
+  }
   static bool shown(const std::string& name) { return GameObject::find(name) != nullptr; }
   static GameObject* object(const std::string& name) { return GameObject::find(name); }
   /// Whether the active button of this name can be pressed now.

@@ -6,6 +6,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Sky.h"
 #include "game/menus/BUY_Vehicals.h"
+#include "game/shooting/RifleModel.h"
 #include "tests/game/scenes/SceneFixture.h"
 
 namespace scenetest {
@@ -128,9 +129,7 @@ TEST_F(SceneTest, EveryLevelBuildsWhatTheLevelTablesSay) {
     EXPECT_EQ(lm.textStatment->text, "Shoot " + std::to_string(e.bottles) + " bottles");
     EXPECT_EQ(engine::Sky::material(), lm.skybox[static_cast<std::size_t>(e.sky)]);
     EXPECT_EQ(lm.GirlObject->activeSelf(), !e.girlHidden);
-    EXPECT_TRUE((*layoutT)->active());
     EXPECT_EQ(lm.Environments[7]->active(), L <= 45);
-    EXPECT_TRUE(lm.Environments[8]->active());
     EXPECT_EQ(lm.playerGun.as<Gun>()->Clip, lm.TotalBullets[k]);  // a flight keeps the rifle, put away
     EXPECT_EQ(lm.TotalBullets[k], data().level(L)->TotalBullets);
     for (const AssociatedObject& a : ObjectiveHandler::instance->AllObjectives[k].All[0].AsociatedObjects) {
@@ -162,6 +161,16 @@ TEST_F(SceneTest, EveryLevelBuildsWhatTheLevelTablesSay) {
     } else {
       EXPECT_TRUE(sameRotation(rig->transform().rotation(), before));
     }
+
+    // The template flags the manager switches: with them cleared, building again sets exactly these.
+    (*layoutT)->setActive(false);
+    lm.Environments[7]->setActive(false);
+    lm.Environments[8]->setActive(false);
+    lm.StartGame();
+    lm.Active_Levels();
+    EXPECT_EQ((*layoutT)->active(), L >= 9);
+    EXPECT_EQ(lm.Environments[7]->active(), L >= 41 && L <= 45);
+    EXPECT_EQ(lm.Environments[8]->active(), L >= 46);
   }
 }
 
@@ -192,7 +201,8 @@ TEST_F(SceneTest, TheChosenWeaponFinishGoesOnTheGun) {
     BUY_Vehicals::x = finish;
     enterLevel(5);
     GameDialogs_LS6& d = *GameDialogs_LS6::instance;
-    const engine::TextureRef want = finish == 1 ? d.Gun1 : finish == 2 ? d.Gun2 : finish == 3 ? d.Gun3 : nullptr;
+    // No finish chosen: the rifle keeps the plain furniture the scene gave it.
+    const engine::TextureRef want = finish == 1 ? d.Gun1 : finish == 2 ? d.Gun2 : finish == 3 ? d.Gun3 : plainRifleFinish();
     EXPECT_EQ(d.Gun22->mainTexture, want);
     engine::Transform* receiver = gun().transform().find("Model/Receiver");
     ASSERT_NE(receiver, nullptr);

@@ -1,10 +1,8 @@
-// Every level can be won with its own bullets inside its time by shooting, and lost by
-// each of its failure paths; and the flow from start-up through the menus to the next level.
+// Every level can be lost by each of its failure paths (the bot, in tests/app/bot, wins each
+// one); and the flow from start-up through the menus to the next level.
 
 #include <cstdio>
 
-#include "engine/physics/Physics.h"
-#include "game/scenes/FlightMode.h"
 #include "game/shooting/BreakableObject.h"
 #include "game/shooting/ForArcheryTarget.h"
 #include "game/shooting/GirlAnimations.h"
@@ -44,23 +42,11 @@ std::pair<engine::vec3, float> aimPointOf(GameObject& target) {
   return {engine::vec3(0), 0.43f};  // an archery face: the bull's-eye
 }
 
-/// Whether the line of sight from the view to the point on the target is clear: what it meets
-/// first is the target itself. A bottle on a vehicle is hidden behind the cab for a while.
-bool inSight(SceneTest& test, GameObject& target, engine::vec3 lift) {
-  const engine::vec3 eye = test.look().FPSCamera->transform().position();
-  engine::RaycastHit hit;
-  if (!engine::Physics::linecast(eye, target.transform().position() + lift, hit)) return true;
-  const engine::Transform* t = hit.transform();
-  return t && (t == &target.transform() || t->isChildOf(target.transform()));
-}
-
-/// Shoots by input alone until the target breaks, waiting as a player does while something
-/// stands in front of it; returns the shots it took.
+/// Shoots by input alone until the target breaks; returns the shots it took.
 int breakIt(SceneTest& test, const engine::Ref<GameObject>& target) {
   int shots = 0;
   for (int attempt = 0; attempt < 3 && !broken(target); ++attempt) {
     const auto [lift, radius] = aimPointOf(*target.get());
-    test.h->stepUntil([&] { return !target || inSight(test, *target.get(), lift); }, 10);
     if (test.shootAt(*target.get(), lift, test.toleranceFor(*target.get(), radius))) ++shots;
   }
   return shots;
@@ -78,50 +64,6 @@ void play(SceneTest& test) {
   ASSERT_TRUE(test.h->stepUntil([] { return ObjectiveHandler::instance->Started; }, 10));
 }
 
-TEST_F(SceneTest, EveryLevelIsWonByInputAloneWithItsBulletsInsideItsTime) {
-  for (int L = 1; L <= 50; ++L) {
-    if (isFlightLevel(L)) continue;  // flown, not shot from the ground: FlightPlayTest
-    SCOPED_TRACE("level " + std::to_string(L));
-    Settings::deleteAll();
-    enterLevel(L);
-    const int bullets = gun().Clip;
-    const double limit = engine::findObjectOfType<TimeController>()->timeToCompleteLevel;
-    const double start = engine::Time::time();
-    play(*this);
-    const Aim aim = aimsOf(L);
-    ASSERT_EQ(static_cast<int>(aim.kills.size()), ObjectiveHandler::instance->Enemies);
-    const int goal = ModeWiseLvlSelection::currentMode == 8 ? levels().hitArcherTargetLvlWise[L - 1] : 0;
-    if (goal > 0) {
-      ASSERT_NE(aim.archery, nullptr);
-    }
-    // The archery goal first, then the bottles, as a careful player would.
-    int shots = 0;
-    while (levels().countArcherTargetHit < goal && shots < bullets) {
-      const auto [lift, radius] = aimPointOf(*aim.archery);
-      if (shootAt(*aim.archery, lift, toleranceFor(*aim.archery, radius))) ++shots;
-    }
-    EXPECT_EQ(levels().countArcherTargetHit, goal);
-    for (std::size_t k = 0; k < aim.kills.size(); ++k) {
-      if (shown("FailedPanel")) break;
-      shots += breakIt(*this, aim.kills[k]);
-      EXPECT_TRUE(broken(aim.kills[k])) << "target " << k;
-    }
-    const double used = engine::Time::time() - start;
-    ASSERT_TRUE(h->stepUntil([this] { return shown("SuccessPanel"); }, 2))
-        << "failed: " << shown("FailedPanel") << ", bystander dead: " << bystanderDead(levels())
-        << ", targets left: " << ObjectiveHandler::instance->Enemies << ", shots " << shots << "/" << bullets
-        << ", game speed " << engine::Time::timeScale() << ", progress " << ObjectiveHandler::instance->Progress
-        << ", paused " << shown("PausedPanel") << ", started " << ObjectiveHandler::instance->Started;
-    EXPECT_FALSE(shown("FailedPanel"));
-    EXPECT_FALSE(bystanderDead(levels()));
-    EXPECT_LE(shots, bullets);
-    EXPECT_LT(used, limit);
-    EXPECT_EQ(Settings::getInt("coinscore"), 200);
-    std::printf("level %d: %d/%d targets, %d/%d shots, %.1f/%.0f s\n", L, static_cast<int>(aim.kills.size()) + goal,
-                static_cast<int>(aim.kills.size()) + goal, shots, bullets, used, limit);
-  }
-}
-
 TEST_F(SceneTest, ALevelIsLostWhenTimeRunsOut) {
   enterLevel(1);
   ASSERT_TRUE(h->press("PlayButton"));
@@ -130,6 +72,7 @@ TEST_F(SceneTest, ALevelIsLostWhenTimeRunsOut) {
   EXPECT_FALSE(shown("FailedPanel"));
   ASSERT_TRUE(h->stepUntil([this] { return shown("FailedPanel"); }, 2));
   EXPECT_TRUE(shown("TimeUpText"));
+  EXPECT_EQ(failureReason(), "Time ran out");
   EXPECT_EQ(engine::Time::timeScale(), 0.0f);
   EXPECT_FALSE(shown("PauseBtn"));
 }
@@ -148,6 +91,7 @@ TEST_F(SceneTest, ALevelIsLostWhenTheBulletsRunOutWithTargetsLeft) {
   ASSERT_TRUE(h->stepUntil([this] { return shown("FailedPanel"); }, 3));
   EXPECT_EQ(gun().Clip, 0);
   EXPECT_EQ(ObjectiveHandler::instance->Enemies, 5);
+  EXPECT_EQ(failureReason(), "Out of bullets");
 }
 
 TEST_F(SceneTest, HittingTheBystanderFailsTheLevelTwoSecondsLater) {
@@ -160,6 +104,7 @@ TEST_F(SceneTest, HittingTheBystanderFailsTheLevelTwoSecondsLater) {
   EXPECT_FALSE(shown("FailedPanel"));
   h->stepSeconds(0.3);
   EXPECT_TRUE(shown("FailedPanel"));
+  EXPECT_EQ(failureReason(), "You hit the bystander");
 }
 
 TEST_F(SceneTest, ATapNeitherRaisesTheScopeNorFiresAndPanelsTakeTouchShootingAway) {
@@ -191,10 +136,9 @@ TEST_F(SceneTest, TheFlowRunsFromStartUpToTheNextLevelAndBackToTheMenu) {
   };
   h->load("StartUp");
   h->step(1);
-  ASSERT_TRUE(h->press("NextButton"));
-  h->step(1);
-  EXPECT_EQ(h->engine().scenes().activeName(), "MainMenu_LS6");
-  ASSERT_TRUE(h->press("NextButton"));
+  ASSERT_TRUE(h->press("AgreeButton"));
+  ASSERT_TRUE(h->stepUntil([this] { return h->engine().scenes().activeName() == "MainMenu_LS6"; }, 21));
+  ASSERT_TRUE(h->press("PlayButton"));
   h->step(1);
   EXPECT_EQ(h->engine().scenes().activeName(), "Mission_LS6");
   openMode(1);
@@ -207,6 +151,7 @@ TEST_F(SceneTest, TheFlowRunsFromStartUpToTheNextLevelAndBackToTheMenu) {
   EXPECT_EQ(Settings::getInt("CurrentMode"), 1);
   EXPECT_EQ(ModeWiseLvlSelection::mode1_CurrentLvl, 1);
   ASSERT_TRUE(h->press("PlayButton"));
+  h->stepSeconds(6.05);  // the weapon screen's loading panel
   h->step(3);  // the load, the scene's first frame, the freeze behind Play
   EXPECT_EQ(h->engine().scenes().activeName(), "GamePlay_LS6");
   EXPECT_EQ(engine::Time::timeScale(), 0.0f);
@@ -247,10 +192,10 @@ TEST_F(SceneTest, TheFlowRunsFromStartUpToTheNextLevelAndBackToTheMenu) {
   ASSERT_TRUE(h->press("PlayButton"));
   ASSERT_TRUE(h->press("PauseBtn"));
   ASSERT_TRUE(h->press("MainMenuBtn"));
-  h->step(1);
+  h->step(2);  // the change, then the menu's start
   EXPECT_EQ(h->engine().scenes().activeName(), "MainMenu_LS6");
   EXPECT_EQ(engine::Time::timeScale(), 1.0f) << "the menu does not stay frozen";
-  ASSERT_TRUE(h->press("NextButton"));
+  ASSERT_TRUE(h->press("PlayButton"));
   h->step(1);
   openMode(1);
   EXPECT_TRUE(h->press("Level2")) << "level 2 of mode 1 is open now";
@@ -282,6 +227,29 @@ TEST_F(SceneTest, AMissedShotStrikesTheGroundAndRaisesDust) {
   ASSERT_NE(dust, nullptr);
   EXPECT_LT(glm::distance(dust->transform().position(), spot), 0.5f);
   for (const BreakableObject* t : engine::findObjectsOfType<BreakableObject>()) EXPECT_FALSE(t->broken);
+}
+
+// After Restart or Next the level waits behind Play with the crosshair off, as it was left
+// by the panel; Play brings it back.
+TEST_F(SceneTest, AfterRestartOrNextTheCrosshairWaitsForPlay) {
+  for (const std::string way : {"restart", "next"}) {
+    SCOPED_TRACE(way);
+    enterLevel(1);
+    play(*this);
+    if (way == "restart") {
+      ASSERT_TRUE(h->press("PauseBtn"));
+      ASSERT_TRUE(h->press("RestartBtn"));
+    } else {
+      for (std::size_t i = aimsOf(1).kills.size(); i > 0; --i) ObjectiveHandler::instance->EnemyKilled();
+      ASSERT_TRUE(h->stepUntil([this] { return shown("SuccessPanel"); }, 2));
+      ASSERT_TRUE(h->press("NextBtn"));
+    }
+    ASSERT_TRUE(h->stepUntil([this] { return shown("PlayPanel"); }, 1));
+    h->step(2);
+    EXPECT_FALSE(Gun::drawGui) << "no crosshair while the level waits behind Play";
+    ASSERT_TRUE(h->press("PlayButton"));
+    EXPECT_TRUE(Gun::drawGui);
+  }
 }
 
 }  // namespace

@@ -15,11 +15,13 @@
 #include "engine/platform/Settings.h"
 #include "engine/input/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Text.h"
 #include "game/gameplay/GameDialogs_LS6.h"
 #include "game/gameplay/GameManager_LS6.h"
 #include "game/gameplay/GlobalScripts.h"
 #include "game/gameplay/LevelManger.h"
 #include "game/menus/ModeWiseLvlSelection.h"
+#include "game/menus/StartImagecontroller.h"
 #include "game/gameplay/ObjectiveHandler.h"
 #include "game/gameplay/ShootingHooks.h"
 #include "game/gameplay/TimeController.h"
@@ -61,6 +63,8 @@ struct SceneTest : ::testing::Test {
     ModeWiseLvlSelection::currentLvl = 0;
     for (int m = 1; m <= 8; ++m) *ModeWiseLvlSelection::modePosition(m) = 0;
     TimeController::isTimeOver = false;
+    StartImagecontroller::firstcount = 0;  // a fresh run shows the start-up pictures again
+    Gun::drawGui = true;
   }
 
   const LevelData& data() const { return LevelData::shared(); }
@@ -81,6 +85,12 @@ struct SceneTest : ::testing::Test {
   FPSController& look() const { return *engine::findObjectOfType<FPSController>(); }
   SniperTriggerOnTouch& trigger() const { return *engine::findObjectOfType<SniperTriggerOnTouch>(); }
   bool shown(const char* name) const { return engine::GameObject::find(name) != nullptr; }
+  /// The failure dialog's reason line ("" when it is not shown).
+  static std::string failureReason() {
+    const engine::GameObject* line = engine::GameObject::find("FailReason");
+    const engine::Text* t = line ? line->getComponent<engine::Text>() : nullptr;
+    return t ? t->text : std::string();
+  }
   /// A bullet is still flying (or has not yet been removed).
   static bool bulletInFlight() {
     for (const AS_Bullet* b : engine::findObjectsOfType<AS_Bullet>())
@@ -131,11 +141,10 @@ struct SceneTest : ::testing::Test {
     return std::hypot((want.x - yaw) * std::cos(glm::radians(pitch)), want.y - pitch);
   }
 
-  /// The look angles the controller is heading for, with the drag it has read but not yet applied.
+  /// The look angles the controller is heading for (it has taken every drag read so far).
   engine::vec2 lookCommand() const {
     const FPSController& l = look();
-    return {l.rotationXtemp + l.mouseDirection.x * l.sensitivityX * l.sensitivityXMult,
-            l.rotationYtemp + l.mouseDirection.y * l.sensitivityY * l.sensitivityYMult};
+    return {l.rotationXtemp, l.rotationYtemp};
   }
 
   /// Where a point moving like `target` will be when a bullet fired now gets there.
@@ -199,14 +208,13 @@ struct SceneTest : ::testing::Test {
         fired = true;
         break;
       }
-      // The drag of this frame turns the look only two frames on (the look applies the drag it
-      // read the frame before, then eases a third of the way): aim it where the target will be then.
+      // The drag of this frame turns the look in the coming frame, a third of the way to what
+      // it was told: aim it where the target will be then.
       const float delay = l.delayMouse > 0 ? l.delayMouse : 1;
       const engine::vec2 now{l.rotationX, l.rotationY};
-      const engine::vec2 next = now + (commanded - now) / delay;
-      engine::vec2 want = anglesTowards(aim + velocity_ * static_cast<float>(2 * h->frameStep()));
-      want.y -= l.stunY * (19.0f / 20) * (19.0f / 20);
-      const engine::vec2 px = dragFor(delay * (want - next) + next - commanded);
+      engine::vec2 want = anglesTowards(aim + velocity_ * static_cast<float>(h->frameStep()));
+      want.y -= l.stunY * (19.0f / 20);
+      const engine::vec2 px = dragFor(delay * (want - now) + now - commanded);
       finger = glm::clamp(finger + px, engine::vec2(2), engine::vec2(cx * 2 - 2, cy * 2 - 2));
       h->touchMove(finger.x, finger.y);
       h->step();

@@ -279,6 +279,25 @@ TEST_F(BulletTest, ArcheryHitScoresAndFarFromTheCentreTheBulletVanishesAtOnce) {
   }
 }
 
+// The bullet that vanishes on a far archery hit has crossed what stands behind the target on
+// the same stretch: the pass goes on and resolves it.
+TEST_F(BulletTest, AFarArcheryHitStillResolvesWhatStandsBehindOnTheSameRay) {
+  Archery* archery = nullptr;
+  fire([&] {
+    GameObject* target = box("Target", {0, 0, 10}, vec3(10, 10, 0.2f));
+    target->addComponent<engine::Rigidbody>()->setKinematic(true);
+    archery = target->addComponent<Archery>();
+    GameObject* edge = GameObject::create("Edge");
+    edge->transform().setPosition({3.0f, 0, 9.9f});
+    archery->edge = edge;
+    box("Behind", {0, 0, 15}, vec3(0.5f))->addComponent<RecordingHandler>();
+  });
+  h.step();
+  ASSERT_EQ(archery->scores.size(), 1u);
+  EXPECT_FALSE(bullet);  // gone at once
+  EXPECT_EQ(handled, (std::vector<std::string>{"Behind"}));
+}
+
 TEST_F(BulletTest, BystanderDiesOnlyWhenHerColliderHasABody) {
   for (bool withBody : {true, false}) {
     testkit::Harness local;

@@ -1,0 +1,67 @@
+// The adaptive render scale in a simulated clock: frames cost a fixed part plus a part that
+// grows with the pixels drawn (the square of the scale); the scale must settle where the slow
+// frames fit the budget, without crushing the picture, and climb back when the load goes.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/render/RenderScale.h"
+
+namespace {
+
+using engine::AdaptiveRenderScale;
+
+struct Load {
+  double fixedMs, pixelMs;  // a frame at scale s costs fixedMs + pixelMs * s * s
+};
+
+// Runs `frames` frames; every seventh is 30 % slower (a hiccup). Returns the frame times.
+std::vector<double> run(AdaptiveRenderScale& control, Load load, int frames) {
+  std::vector<double> times;
+  for (int i = 0; i < frames; ++i) {
+    const double s = control.scale();
+    const double ms = (load.fixedMs + load.pixelMs * s * s) * (i % 7 == 0 ? 1.3 : 1.0);
+    times.push_back(ms);
+    control.update(ms);
+  }
+  return times;
+}
+
+double percentile(std::vector<double> v, double p) {
+  std::sort(v.begin(), v.end());
+  return v[static_cast<std::size_t>(p * static_cast<double>(v.size() - 1))];
+}
+
+TEST(AdaptiveRenderScale, SettlesUnderTheBudgetAndClimbsBackWhenTheLoadGoes) {
+  AdaptiveRenderScale control;
+  control.budgetMs = 14;
+  // Heavy: 22 ms at full scale.
+  run(control, {4, 18}, 400);
+  const std::vector<double> settled = run(control, {4, 18}, 400);
+  EXPECT_LE(percentile(settled, 0.85), 14.0) << "the frames outside the hiccups fit the budget";
+  EXPECT_GE(control.scale(), 0.6f) << "no lower than the load needs (0.71 fits)";
+  EXPECT_LE(control.scale(), 0.75f);
+  // Steady: the scale no longer moves once settled.
+  const float held = control.scale();
+  run(control, {4, 18}, 200);
+  EXPECT_FLOAT_EQ(control.scale(), held);
+  // Light again: back to full resolution.
+  run(control, {2, 5}, 600);
+  EXPECT_FLOAT_EQ(control.scale(), 1.0f);
+}
+
+TEST(AdaptiveRenderScale, StaysWithinItsLimitsAndOneStallDoesNotCrushIt) {
+  AdaptiveRenderScale control;
+  control.minScale = 0.5f;
+  run(control, {40, 40}, 400);  // hopeless: 80 ms whatever the scale
+  EXPECT_FLOAT_EQ(control.scale(), 0.5f);
+  control.reset();
+  EXPECT_FLOAT_EQ(control.scale(), 1.0f);
+  // A single 200 ms frame among fast ones: the window's 90th percentile ignores it.
+  for (int i = 0; i < 40; ++i) control.update(i == 5 ? 200 : 6);
+  EXPECT_FLOAT_EQ(control.scale(), 1.0f);
+}
+
+}  // namespace
