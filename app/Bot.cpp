@@ -12,10 +12,14 @@
 
 #include "app/BotEyes.h"
 #include "app/Host.h"
+#include "app/Parse.h"
+#include "app/QuitSignals.h"
+#include "app/Script.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/Screen.h"
+#include "engine/platform/Settings.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/UiRect.h"
@@ -28,6 +32,7 @@
 #include "game/shooting/AS_Bullet.h"
 #include "game/shooting/BulletReceivers.h"
 #include "game/shooting/Gun.h"
+#include "kits/actioncam/BulletCamera.h"
 
 namespace app {
 
@@ -80,6 +85,7 @@ constexpr float kInView = 55;             // degrees from the view's centre that
 constexpr double kSteadyAfter = 1.3;      // game seconds of holding before a shot: scope up, breath held
 constexpr double kHoldAtMost = 10;        // game seconds of trying one target before another is tried
 constexpr vec2 kCalibration{40, 30};      // pixels of the stroke that learns how the view turns
+constexpr int kArcheryMode = 8;
 constexpr float kSameStretch = 25;        // metres: the longest stretch a bullet resolves in one step
 
 engine::Camera* eye() { return engine::Camera::main(); }
@@ -132,6 +138,17 @@ float apart(vec2 d, float pitch) { return std::hypot(d.x * std::cos(glm::radians
 
 }  // namespace
 
+bool tapButton(const std::string& name, int finger) {
+  GameObject* go = GameObject::find(name);
+  const engine::UiRect* rect = go ? go->getComponent<engine::UiRect>() : nullptr;
+  if (!rect) return false;
+  const engine::Rect r = rect->screenRect();
+  InputSystem& in = InputSystem::current();
+  in.touchDown(finger, vec2(r.x + r.width * 0.5f, r.y + r.height * 0.5f));
+  in.touchUp(finger);  // the input gives the lift a frame of its own
+  return true;
+}
+
 std::string describe(const LevelResult& r) {
   char line[200];
   std::snprintf(line, sizeof line, "level %2d  mode %d  %-4s  shots %2d/%-2d  targets %2d/%-2d  game %5.1f s  wall %.2f s",
@@ -151,9 +168,17 @@ LevelPlayer::~LevelPlayer() { releaseAll(); }
 
 void LevelPlayer::releaseAll() {
   InputSystem& in = InputSystem::current();
-  if (fingerDown_) in.touchUp(kFinger);
+  const auto& touches = in.touches();
+  // A scene change may have taken the finger away already.
+  const bool down = std::any_of(touches.begin(), touches.end(), [](const engine::Touch& t) { return t.fingerId == kFinger; });
+  if (fingerDown_ && down) in.touchUp(kFinger);
   if (breathHeld_) in.keyUp(engine::Key::LeftShift);
   fingerDown_ = breathHeld_ = false;
+  // A stroke or an aim cut short starts again from the choice of target.
+  if (phase_ == Phase::Calibrate || phase_ == Phase::Turn || phase_ == Phase::Aim) {
+    phase_ = phase_ == Phase::Calibrate ? Phase::Calibrate : Phase::Choose;
+    frames_ = 0;
+  }
 }
 
 bool LevelPlayer::ended() const {
@@ -195,28 +220,18 @@ bool LevelPlayer::tick() {
     finish(false, "no result dialog " + std::to_string(static_cast<int>(patience)) + " s after the countdown");
     return false;
   }
-  auto enter = [&](Phase p) {
-    phase_ = p;
-    frames_ = 0;
-    phaseStart_ = now;
-  };
   InputSystem& in = InputSystem::current();
   if (phase_ != Phase::Aim) followScope();
   switch (phase_) {
     case Phase::WaitPlay: {
-      GameObject* play = GameObject::find("PlayButton");
-      const engine::UiRect* rect = play ? play->getComponent<engine::UiRect>() : nullptr;
-      if (!rect) {
+      if (!tapButton("PlayButton", kFinger)) {
         if (frames_ > 600) finish(false, "no Play control");
         break;
       }
-      const engine::Rect r = rect->screenRect();
-      in.touchDown(kFinger, vec2(r.x + r.width * 0.5f, r.y + r.height * 0.5f));
-      in.touchUp(kFinger);
       if (const Gun* g = Gun::instance.get()) result_.bullets = g->Clip;
       if (const auto* t = engine::findObjectOfType<TimeController>()) timeLimit_ = t->timeToCompleteLevel;
       playedAt_ = now;
-      enter(Phase::WaitStart);
+      go(Phase::WaitStart);
       break;
     }
     case Phase::WaitStart: {
@@ -224,11 +239,11 @@ bool LevelPlayer::tick() {
       if (!o || !o->Started || frames_ < 3) break;
       initialKills_ = o->Enemies;
       result_.targets = o->Enemies;
-      if (const LevelManger* l = LevelManger::Inatance.get(); l && ModeWiseLvlSelection::currentMode == 8) {
+      if (const LevelManger* l = LevelManger::Inatance.get(); l && ModeWiseLvlSelection::currentMode == kArcheryMode) {
         const auto k = static_cast<std::size_t>(result_.level - 1);
         if (k < l->hitArcherTargetLvlWise.size()) result_.targets += l->hitArcherTargetLvlWise[k];
       }
-      enter(Phase::Calibrate);
+      go(Phase::Calibrate);
       break;
     }
     case Phase::Calibrate:
@@ -237,13 +252,15 @@ bool LevelPlayer::tick() {
       if (frames_ == 1) {
         viewBefore_ = viewAngles();
         in.touchDown(kFinger, centre());
+        fingerDown_ = true;
       } else if (frames_ == 2) {
         in.touchMove(kFinger, centre() + kCalibration);
       } else if (frames_ == 3) {
         in.touchUp(kFinger);
+        fingerDown_ = false;
       } else if (frames_ >= 30) {
         hand_.learn(kCalibration, angleDifference(viewAngles(), viewBefore_));
-        enter(Phase::Choose);
+        go(Phase::Choose);
       }
       break;
     case Phase::Choose:
@@ -252,7 +269,7 @@ bool LevelPlayer::tick() {
         // Nothing to shoot in sight for a while: look further round.
         strokePixels_ = vec2(60.0f / std::max(hand_.gain.x, 1e-3f), 0);
         target_.reset();
-        enter(Phase::Turn);
+        go(Phase::Turn);
       }
       break;
     case Phase::Turn:
@@ -267,7 +284,7 @@ bool LevelPlayer::tick() {
     case Phase::Done:
       break;
   }
-  // choose(), turn() and aim() change phase through these fields.
+  // A new phase counts its frames and time from the next tick.
   if (phaseChanged_) {
     phaseChanged_ = false;
     frames_ = 0;
@@ -442,6 +459,14 @@ void LevelPlayer::afterShot() {
     in.keyUp(engine::Key::LeftShift);
     breathHeld_ = false;
   }
+  // A bullet camera following the shot (when the player has it on) is skipped with a tap.
+  if (const auto* follow = engine::findObjectOfType<kits::BulletCamera>(); follow && follow->blocksInput()) {
+    if (!fingerDown_) {
+      in.touchDown(kFinger, centre());
+      in.touchUp(kFinger);
+    }
+    return;
+  }
   // The scope comes down half a second after the shot; the bullet lands well before.
   if (engine::Time::time() - phaseStart_ < 0.6 || bulletInFlight()) return;
   const GameObject* target = target_.get();
@@ -458,6 +483,30 @@ void LevelPlayer::afterShot() {
 }
 
 }  // namespace bot
+
+void addBotCommands() {
+  // One bot for the script: a "bot" with a time limit leaves it holding still, finger and
+  // all, so a screenshot can catch it aiming; the next "bot" goes on from there.
+  static std::shared_ptr<bot::LevelPlayer> player;
+  ScriptRunner::addCommand("bot", [](const ScriptCommand& c, ScriptRunner& r) {
+    double seconds = -1;
+    if (c.words.size() > 2 || (c.words.size() == 2 && !(parseNumber(c.words[1], seconds) && seconds > 0)))
+      return std::string("usage: bot [SECONDS]");
+    if (!player || !player->tick()) {
+      player = std::make_shared<bot::LevelPlayer>(engine::Settings::getInt("CurrentLevel", 0));
+      if (!player->tick()) return std::string("the bot found no level to play");
+    }
+    const double until = seconds > 0 ? engine::Time::time() + seconds : -1;
+    r.waitUntil([until] {
+      if (until >= 0 && engine::Time::time() >= until) return true;
+      if (player->tick()) return false;
+      std::cout << bot::describe(player->result()) << std::endl;
+      player.reset();
+      return true;
+    });
+    return std::string();
+  });
+}
 
 int runBot(const HostOptions& options) {
   HostOptions o = options;
@@ -476,17 +525,20 @@ int runBot(const HostOptions& options) {
     const double start = wallNow();
     int passed = 0, failed = 0;
     for (int level : o.botLevels) {
+      if (quitSignalled()) break;  // SIGTERM or SIGINT: stop after the frame, clean up as usual
       bot::LevelResult r;
       r.level = level;
       if (enterLevelAsPressed(level)) {
         bot::LevelPlayer player(level);
-        while (player.tick() && !engine.quitRequested()) engine.runFrame(o.step);
+        while (player.tick() && !engine.quitRequested() && !quitSignalled()) engine.runFrame(o.step);
         r = player.result();
       } else {
         r.gaveUp = "no mode holds this level";
       }
       (r.won ? passed : failed) += 1;
       std::cout << bot::describe(r) << std::endl;
+      // The console has shown what mattered; a long run keeps no lines in memory.
+      engine::Log::clear();
     }
     std::printf("%d passed, %d failed, %.2f s of wall time\n", passed, failed, wallNow() - start);
     std::fflush(stdout);

@@ -41,6 +41,10 @@ struct LevelResult {
   std::string gaveUp;
 };
 
+/// Taps the middle of the active button (or other UI element) of this name, as a finger would;
+/// false when there is none on screen.
+bool tapButton(const std::string& name, int finger);
+
 /// One line of the bot's report: level, mode, result, shots of bullets, targets, game and wall time.
 std::string describe(const LevelResult& r);
 
@@ -105,6 +109,10 @@ class LevelPlayer {
 };
 
 }  // namespace bot
+
+/// Adds the script command "bot [SECONDS]": the bot plays the loaded level to its result, or
+/// for at most SECONDS of game time and then holds still (the next "bot" goes on from there).
+void addBotCommands();
 
 /// Runs the bot headless over `options.botLevels`, one line per level and a summary; 0 when every level was won.
 int runBot(const HostOptions& options);

@@ -1,5 +1,7 @@
 #include "app/Host.h"
 
+#include "app/Bot.h"
+
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -125,6 +127,7 @@ void addScriptCommands() {
   addInputCommands();
   addWindowCommands();
   addGameCommands();
+  addBotCommands();
 }
 
 }  // namespace app

@@ -7,7 +7,7 @@ namespace app {
 
 /// Registers the scenes of the build in their fixed order (the engine demo alone with --demo).
 void registerScenes(engine::SceneManager& scenes, const HostOptions& options);
-/// Adds the game's own script commands (dump adids, ads).
+/// Adds the game's own script commands (dump adids, ads, level).
 void addGameCommands();
 
 }  // namespace app

@@ -17,6 +17,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/Paths.h"
 #include "engine/render/RenderSystem.h"
 #include "game/scenes/GamePlayFeel.h"
 
@@ -58,6 +59,7 @@ int runWindowed(const HostOptions& o) {
     if (!setupEngine(engine, o)) return 2;
     engine::log("Window: " + std::to_string(config.width) + "x" + std::to_string(config.height) + ", OpenGL " +
                 window->glDescription());
+    window->setIcon(engine::Paths::assetsDir() + "/icon.png");
     if (!window->attach(engine)) {
       std::cerr << "shardshot: the OpenGL renderer does not start (see the log)\n";
       return 3;

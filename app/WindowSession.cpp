@@ -2,13 +2,18 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/Screen.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Texture.h"
 #include "engine/render/gl/GlRenderer.h"
 
 namespace app {
@@ -149,6 +154,28 @@ void WindowSession::detach(engine::Engine& engine) {
 }
 
 void WindowSession::drawableSize(int& w, int& h) const { SDL_GL_GetDrawableSize(sdl_->window, &w, &h); }
+
+void WindowSession::setIcon(const std::string& pngPath) {
+  std::ifstream in(pngPath, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  engine::TextureRef t;
+  if (in && !bytes.empty())
+    t = engine::Texture::decode(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), "window icon");
+  if (!t) {
+    engine::logWarning("Window: no icon at \"" + pngPath + "\"");
+    return;
+  }
+  // Textures keep their bottom row first; a window icon starts at the top.
+  const int w = t->width(), h = t->height();
+  std::vector<std::uint8_t> rows(t->pixels().size());
+  for (int y = 0; y < h; ++y)
+    std::copy_n(t->pixels().begin() + static_cast<std::ptrdiff_t>(y) * w * 4, w * 4,
+                rows.begin() + static_cast<std::ptrdiff_t>(h - 1 - y) * w * 4);
+  if (SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(rows.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32)) {
+    SDL_SetWindowIcon(sdl_->window, icon);  // SDL keeps its own copy
+    SDL_FreeSurface(icon);
+  }
+}
 
 void WindowSession::toggleFullscreen() {
   fullscreen_ = !fullscreen_;

@@ -34,6 +34,9 @@ class WindowSession {
   /// Shows the finished frame.
   void present();
   void toggleFullscreen();
+  /// Gives the window the picture of a PNG file as its icon (taskbars, window switchers);
+  /// a file that cannot be read leaves the desktop's default, with a log line.
+  void setIcon(const std::string& pngPath);
   /// The drawable size in pixels.
   void drawableSize(int& w, int& h) const;
   /// What the context is ("4.5 (Core Profile) Mesa ..., llvmpipe").

@@ -7,6 +7,7 @@
 #include "app/Bot.h"
 #include "app/Host.h"
 #include "app/HostOptions.h"
+#include "app/Soak.h"
 #include "app/WindowHost.h"
 #include "Version.h"
 
@@ -30,5 +31,6 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (!options->botLevels.empty()) return app::runBot(*options);
+  if (options->soak > 0) return app::runSoak(*options);
   return options->headless ? app::runHeadless(*options) : app::runWindowed(*options);
 }

@@ -31,6 +31,13 @@ root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 dpkg -x "$deb" "$root"
 "$root/usr/bin/shardshot" --version | grep -q "^shardshot [0-9]"
+# The menu entry and the software centre's description, where the validators are installed.
+if command -v desktop-file-validate >/dev/null; then
+  desktop-file-validate "$root/usr/share/applications/org.shardshot.Shardshot.desktop"
+fi
+if command -v appstreamcli >/dev/null; then
+  appstreamcli validate --no-net --explain "$root/usr/share/metainfo/org.shardshot.Shardshot.metainfo.xml" >/dev/null
+fi
 # Level 1 from the unpacked assets: the level is built from their level tables.
 "$root/usr/bin/shardshot" --headless --run-for 1 --level 1 --data-dir "$root/data" --log-file "$root/run.log"
 grep -q "Annoying current lvl is 1" "$root/run.log"

@@ -6,6 +6,8 @@ namespace engine {
 
 void OverlaySystem::draw() {
   commands.clear();
+  topmostCommands.clear();
+  topmost = false;
   defaultSkin = OverlaySkin{};
   skin.reset();
   color = Color::white();
@@ -18,7 +20,7 @@ OverlaySkin& Overlay::skin() {
 
 void Overlay::record(OverlayCommand c) {
   c.color = sys().color;
-  sys().commands.push_back(std::move(c));
+  (sys().topmost ? sys().topmostCommands : sys().commands).push_back(std::move(c));
 }
 
 void Overlay::label(Rect rect, std::string_view text) { label(rect, text, skin().label); }

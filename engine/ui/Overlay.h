@@ -50,6 +50,9 @@ class OverlaySystem : public System {
   void draw() override;
 
   std::vector<OverlayCommand> commands;
+  /// Records made while `topmost` is on: drawn over everything, canvases above the overlay included.
+  std::vector<OverlayCommand> topmostCommands;
+  bool topmost = false;
   OverlaySkin defaultSkin;
   OverlaySkinRef skin;
   Color color = Color::white();
@@ -76,6 +79,10 @@ struct Overlay {
 
   /// The calls recorded since this frame's draw phase began (the last frame's, between frames).
   static const std::vector<OverlayCommand>& commands() { return sys().commands; }
+  /// From now until off (or the frame ends), calls go to the topmost layer, drawn over
+  /// everything else (what an SDK puts on the screen).
+  static void setTopmost(bool on) { sys().topmost = on; }
+  static const std::vector<OverlayCommand>& topmostCommands() { return sys().topmostCommands; }
   /// A top-left rectangle as a bottom-left screen rectangle (for the renderer and hit tests).
   static Rect toScreen(Rect topLeft);
 

@@ -1,6 +1,7 @@
 #include "game/ads/AdsTemplates.h"
 
 #include "engine/core/GameObject.h"
+#include "game/ads/AdIcon_Loader.h"
 #include "game/ads/Adscaller.h"
 #include "game/ads/FBEventHandler.h"
 #include "game/ads/FB_BannerEventHandler.h"
@@ -24,7 +25,8 @@ const engine::TemplateRef& adsCallerTemplate() {
 }
 
 const engine::TemplateRef& adIconLoaderTemplate() {
-  static const engine::TemplateRef t = engine::Template::make("AdIcon_Loader", [](engine::GameObject&) {});
+  static const engine::TemplateRef t = engine::Template::make(
+      "AdIcon_Loader", [](engine::GameObject& root) { root.addComponent<AdIcon_Loader>(); });
   return t;
 }
 

@@ -7,7 +7,7 @@
 /// The ad caller: the "admob" adapter and placements, the mediation, the "fb" and "unityad"
 /// adapters and the frame-rate decider, on one object that survives scene changes.
 const engine::TemplateRef& adsCallerTemplate();
-/// The cross-promotion loader (its component comes with the cross-promotion; empty until then).
+/// The cross-promotion loader, which fills the promotion image cache and then removes itself.
 const engine::TemplateRef& adIconLoaderTemplate();
 /// The reader itself, with both templates set: what the main-menu hook copies once per run.
 const engine::TemplateRef& xmlReaderTemplate();

@@ -311,9 +311,10 @@ void Adscaller::RequestVideo() {
     rewardedvideo->onImpression = forCaller(self, [](Adscaller&) { engine::log("HandleVideoOpened admob event received"); });
     rewardedvideo->onClosed = forCaller(self, [](Adscaller&, bool) { engine::log("HandleVideoClosed admob event received"); });
     rewardedvideo->onRewarded = forCaller(self, [](Adscaller& a, int, int) {
-      // One video pays once, however often the network reports the reward.
-      if (a.videoRewardPaid_) return;
-      a.videoRewardPaid_ = true;
+      // One shown video pays once, however often the network reports the reward, and a
+      // report for no video on screen pays nothing.
+      if (!a.videoRewardDue_) return;
+      a.videoRewardDue_ = false;
       mediation().give_Reward();
     });
     rewardedvideo->loadAd();
@@ -323,10 +324,9 @@ void Adscaller::RequestVideo() {
 void Adscaller::show_AdmobVideo() {
   ads::guarded([&] {
     if (!rewardedvideo || !rewardedvideo->isLoaded()) return;
-    videoRewardPaid_ = false;
     // A shown video is used up: the next walk asks for a new one instead of showing it again.
     checkisvideo = false;
-    rewardedvideo->show();
+    videoRewardDue_ = rewardedvideo->show();
   });
 }
 

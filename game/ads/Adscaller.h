@@ -95,6 +95,6 @@ class Adscaller : public engine::Component {
   void onInterstitialFailed();
   void onRewardedInterstitialLoaded(std::shared_ptr<sdk::admob::RewardedInterstitialAd> ad, const std::string& error);
   void interstitialPlacement(bool suppressed, int list);
-  bool videoRewardPaid_ = false;
+  bool videoRewardDue_ = false;  // a shown video has not paid yet
   std::shared_ptr<sdk::admob::RewardedInterstitialAd> pendingRewardedInterstitial_;  // in flight
 };

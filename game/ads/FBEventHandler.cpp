@@ -130,16 +130,16 @@ void FBEventHandler::LoadRewardedVideo() {
 
 void FBEventHandler::videoReward(const char* line) {
   engine::log(line);
-  // Validated and completed both report the one video: it pays once.
-  if (videoRewardPaid_) return;
-  videoRewardPaid_ = true;
+  // Validated and completed both report the one video: it pays once, and a report for no
+  // video on screen pays nothing.
+  if (!videoRewardDue_) return;
+  videoRewardDue_ = false;
   if (MainAdsManagerController* m = MainAdsManagerController::instance.get()) m->give_Reward();
 }
 
 void FBEventHandler::ShowRewardedVideo() {
   if (!is_Available_RewardVideo || !rewardedVideoAd) return;
-  videoRewardPaid_ = false;
-  rewardedVideoAd->show();
+  videoRewardDue_ = rewardedVideoAd->show();
 }
 
 void FBEventHandler::describe(nlohmann::json& out) const {

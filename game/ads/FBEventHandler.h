@@ -38,5 +38,5 @@ class FBEventHandler : public engine::Component {
  private:
   void onInterstitialFailed(const std::string& error);
   void videoReward(const char* line);
-  bool videoRewardPaid_ = false;
+  bool videoRewardDue_ = false;  // a shown video has not paid yet
 };

@@ -10,6 +10,8 @@
 #include "engine/platform/WebClient.h"
 #include "engine/ui/Image.h"
 #include "game/ads/AdIDs.h"
+#include "game/ads/Adscaller.h"
+#include "game/ads/FB_BannerEventHandler.h"
 #include "game/ads/PromotionLinks.h"
 
 namespace {
@@ -34,6 +36,8 @@ void FullScreen_IntersController::showSteps() {
   tex = std::make_shared<engine::Texture>(kPictureSize, kPictureSize, "promotion_full");
   if (auto* display = gameObject().getComponent<engine::Image>()) display->setEnabled(false);
   if (!AdIDs::checkAdIcon || !AdIDs::is_ParsingDone || AdIDs::Ads_Off) return closeScene();
+  // A loaded "admob" rectangle would show through the promotion.
+  if (Adscaller* ads = Adscaller::instance.get(); ads && ads->checkisrectangle) ads->hide_admob_mediumrectangle();
   icon_Controller();
 }
 
@@ -88,10 +92,16 @@ void FullScreen_IntersController::on_ClickAdButton() {
   engine::Application::openLink(promotion::storeLink(temp_addpackage));
 }
 
-void FullScreen_IntersController::on_CloseButton() { closeScene(); }
+void FullScreen_IntersController::on_CloseButton() {
+  // The promotion took the bottom banner away: bring it back unless it is up already.
+  if (FB_BannerEventHandler* banner = FB_BannerEventHandler::instance.get(); banner && !banner->is_baner_on)
+    banner->load_Banner();
+  closeScene();
+}
 
 void FullScreen_IntersController::showPicture(engine::TextureRef picture) {
   if (!picture) return;
+  engine::log("Promotion: full-screen picture of " + temp_addpackage);
   tex = std::move(picture);
   if (auto* display = gameObject().getComponent<engine::Image>()) {
     display->texture = tex;

@@ -10,7 +10,8 @@
 #include "engine/platform/Settings.h"
 #include "game/ads/AdIDs.h"
 #include "game/ads/MainAdsManagerController.h"
-#include "game/ads/PerformanceEvent.h"
+#include "game/ads/AdsCommon.h"
+#include "sdk/analytics/AnalyticsClient.h"
 
 namespace {
 
@@ -21,6 +22,11 @@ MainAdsManagerController& mediation() {
 }
 
 int threshold(int index) { return mediation().get_FPSValue(index); }
+
+// Straight to the analytics client; a failure of the client is logged and goes no further.
+void reportPerformanceEvent(const std::string& name) {
+  ads::guarded([&] { sdk::analytics::logEvent(name); });
+}
 
 // The analytics event of a frame rate's band; the first matching band wins.
 const char* bandEvent(int fps) {

@@ -81,7 +81,11 @@ bool cached(const std::string& path) {
 
 bool store(const std::string& path, const engine::WebRequest& download) {
   const auto& bytes = download.bytes();
-  if (engine::Paths::writeFileAtomic(path, std::string(bytes.begin(), bytes.end()))) return true;
+  if (engine::Paths::writeFileAtomic(path, std::string(bytes.begin(), bytes.end()))) {
+    engine::log("Promotion: cached " + path.substr(path.rfind('/') + 1) + " (" + std::to_string(bytes.size()) +
+                " bytes)");
+    return true;
+  }
   engine::logWarning("Promotion: could not write " + path);
   return false;
 }

@@ -2,7 +2,6 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
-#include "engine/input/Input.h"
 #include "engine/platform/Application.h"
 #include "game/analytics/CustomAnalytics.h"
 #include "game/menus/MenuLinks.h"
@@ -56,16 +55,6 @@ void MainMenu_LS6::ButtonYes() {
 void MainMenu_LS6::ButtonNo() {
   click();
   showMenu(true);
-}
-
-void MainMenu_LS6::onUpdate() {
-  // Escape is the phone's back key: it asks to leave, and a second press takes the question back.
-  if (!engine::Input::keyReleased(engine::Key::Escape)) return;
-  engine::GameObject* dialog = dialogexit.get();
-  if (dialog && dialog->activeSelf())
-    ButtonNo();
-  else
-    Exit();
 }
 
 const engine::MethodTable& MainMenu_LS6::methods() const {

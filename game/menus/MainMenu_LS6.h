@@ -34,7 +34,6 @@ class MainMenu_LS6 : public engine::Component {
   /// Cancels: the menu again.
   void ButtonNo();
 
-  void onUpdate() override;
   const engine::MethodTable& methods() const override;
   std::string typeName() const override { return "MainMenu_LS6"; }
 

@@ -1,6 +1,8 @@
 #include "game/menus/Mainplayprefab.h"
 
 #include "engine/core/Engine.h"
+#include "game/ads/AdsCommon.h"
+#include "game/ads/Adscaller.h"
 
 void Mainplayprefab::onWake() {
   if (onetime) engine::instantiate(xml_Readerobj);
@@ -9,7 +11,13 @@ void Mainplayprefab::onWake() {
 void Mainplayprefab::onStart() {
   // The menu runs at normal speed whatever the previous scene left behind (a paused level).
   engine::Time::setTimeScale(1);
-  // The banner and level-selection requests of this hook go to the ad caller, which the
-  // mediation builds; until it exists there is nothing to ask.
-  if (onetime) onetime = false;
+  Adscaller* ads = Adscaller::instance.get();
+  if (onetime) {
+    // The first visit of the run: a banner only (the ad caller rarely exists this early).
+    onetime = false;
+    if (ads && ads::onAndroid()) ads->show_smartbanner();
+  } else if (ads) {
+    ads->show_smartbanner();
+    ads->on_levelselection();
+  }
 }

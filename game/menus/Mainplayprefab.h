@@ -1,7 +1,8 @@
 #pragma once
 // The main menu's hook that brings the advertising configuration reader into being: on
-// the first wake of the run it copies the reader's template; it survives scene changes
-// by itself and removes itself when done.
+// the first wake of the run it copies the reader's template. At every start it asks the ad
+// caller (once it exists) for the banner, and from the second visit of the run on also for
+// the level-selection interstitial.
 
 #include "engine/core/Component.h"
 #include "engine/core/Template.h"

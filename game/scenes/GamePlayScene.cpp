@@ -24,8 +24,11 @@
 #include "game/scenes/LevelData.h"
 #include "game/scenes/LevelEntrance.h"
 #include "game/scenes/LevelLayouts.h"
+#include "game/scenes/PromotionScene.h"
 #include "game/scenes/BystanderBuilder.h"
+#include "game/menus/Gameplayprefab.h"
 #include "game/menus/OnEnableDisable.h"
+#include "game/menus/onenablefailsuccess.h"
 #include "game/scenes/SceneWidgets.h"
 #include "game/shooting/AS_BulletHiter.h"
 #include "game/shooting/GirlAnimations.h"
@@ -318,6 +321,12 @@ void buildGamePlayScene(engine::Scene&) {
     p->addComponent<OnEnableDisable>()->sniperShootOnTouch = parts.trigger;
     setShown(p, false);
   }
+  // Their advertising, added once they are hidden so that only a real showing asks: the
+  // result and commercial panels an interstitial, the pause panel the pause placement.
+  for (GameObject* p : {successRoot, failedRoot, commercialRoot}) p->addComponent<onenablefailsuccess>();
+  pausedRoot->addComponent<onenablefailsuccess>()->isInterstitial = false;
+  for (GameObject* box : {pausedBox, successBox, failedBox}) addPromotionIcon(box, vec2(1, 0.5f), vec2(110, 0));
+  GameObject::create("Gameplayprefab")->addComponent<Gameplayprefab>();
 
   // The fade between objectives covers everything, and never takes presses.
   engine::Image* fade = widgets::fullImage(canvas, "FadeImage", Color{0, 0, 0, 0});

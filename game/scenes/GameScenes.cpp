@@ -1,11 +1,11 @@
 #include "game/scenes/GameScenes.h"
 
 #include "engine/core/Engine.h"
-#include "game/scenes/FullScreenPromotionPlaceholder.h"
 #include "game/scenes/GamePlayScene.h"
 #include "game/scenes/GunSelectionScene.h"
 #include "game/scenes/MainMenuScene.h"
 #include "game/scenes/MissionScene.h"
+#include "game/scenes/PromotionScene.h"
 #include "game/scenes/StartUpScene.h"
 
 void registerGameScenes(engine::SceneManager& scenes) {
@@ -15,5 +15,5 @@ void registerGameScenes(engine::SceneManager& scenes) {
   scenes.registerScene("Mission_LS6", buildMissionScene);
   scenes.registerScene("GunSelection", buildGunSelectionScene);
   scenes.registerScene("GamePlay_LS6", buildGamePlayScene);
-  scenes.registerScene("FullScrenInstertitial", buildFullScreenPromotionPlaceholder);
+  scenes.registerScene("FullScrenInstertitial", buildPromotionScene);
 }

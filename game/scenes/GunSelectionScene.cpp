@@ -63,7 +63,7 @@ struct Finish {
 
 /// The description panel of one carousel position: name, text, three bars, and its price area.
 GameObject* describe(GameObject* parent, const std::string& name, const Finish& f) {
-  GameObject* card = &menuart::panel(parent, name, vec2(0, 0), vec2(470, 290), vec2(30, 30))->gameObject();
+  GameObject* card = &menuart::panel(parent, name, vec2(0, 0), vec2(470, 290), vec2(30, 110))->gameObject();
   menuart::title(card, "Name", f.name, vec2(0.5f, 1), vec2(440, 50), vec2(0, -12), 34);
   widgets::text(card, "Text", f.text, vec2(0.5f, 1), vec2(430, 50), vec2(0, -62), 19, engine::TextAnchor::MiddleCenter,
                 Color{0.82f, 0.85f, 0.9f, 1});
@@ -150,7 +150,7 @@ void buildGunSelectionScene(engine::Scene&) {
   spec3->setActive(false);
 
   auto arrow = [&](const char* name, const char* icon, float x, const char* op) {
-    engine::Button* b = menuart::iconButton(canvas, name, icon, vec2(0.5f), 100, vec2(x, 50));
+    engine::Button* b = menuart::iconButton(canvas, name, icon, vec2(0.5f), 100, vec2(x, 110));
     b->onClick.add(buy, op);
     return &b->gameObject();
   };
@@ -163,11 +163,11 @@ void buildGunSelectionScene(engine::Scene&) {
   p2->setActive(false);
 
   // [SECTION] Play, the lock of a finish not bought, the coins-low message, the loading panel
-  engine::Button* play = menuart::button(canvas, "PlayButton", "PLAY", vec2(1, 0), vec2(300, 110), vec2(-40, 30),
+  engine::Button* play = menuart::button(canvas, "PlayButton", "PLAY", vec2(1, 0), vec2(280, 104), vec2(-30, 30),
                                          "green", 54);
   play->onClick.add(buy, "LoadWait");
   engine::Text* hint = widgets::text(canvas, "BuyToPlay", "Buy this finish to play with it", vec2(1, 0),
-                                     vec2(380, 60), vec2(-30, 55), 24, engine::TextAnchor::MiddleCenter,
+                                     vec2(300, 90), vec2(-20, 40), 24, engine::TextAnchor::MiddleCenter,
                                      Color{1, 0.85f, 0.4f, 1});
   hint->gameObject().setActive(false);
   auto* lock = shop->addComponent<FinishLock>();

@@ -10,11 +10,14 @@
 #include "game/ads/AdsTemplates.h"
 #include "game/menus/MainMenuHeliWings.h"
 #include "game/menus/MainMenu_LS6.h"
+#include "game/menus/MainMenuadloader.h"
 #include "game/menus/Mainplayprefab.h"
+#include "game/menus/onenableexit.h"
 #include "game/menus/Ratingss.h"
 #include "game/menus/loadingscript.h"
 #include "game/scenes/Environments.h"
 #include "game/scenes/MenuArt.h"
+#include "game/scenes/PromotionScene.h"
 #include "game/scenes/SceneWidgets.h"
 
 namespace {
@@ -69,7 +72,7 @@ void backdrop() {
 
 /// "Enjoying the game?" with five stars and a submit button, then a thank-you.
 void ratingStrip(GameObject* parent) {
-  GameObject* strip = &menuart::panel(parent, "RatingStrip", vec2(0, 0), vec2(470, 126), vec2(40, 40))->gameObject();
+  GameObject* strip = &menuart::panel(parent, "RatingStrip", vec2(0, 0), vec2(470, 126), vec2(40, 112))->gameObject();
   auto* rating = strip->addComponent<Ratingss>();
   GameObject* choose = widgets::group(strip, "Rating");
   widgets::text(choose, "Ask", "Enjoying Shardshot? Rate us!", vec2(0.5f, 1), vec2(440, 36), vec2(0, -12), 24);
@@ -121,6 +124,8 @@ GameObject* exitDialog(GameObject* canvas, MainMenu_LS6* menu) {
   menuart::button(dialog, "ButtonNo", "NO", vec2(0.5f), vec2(220, 84), vec2(130, -80), "green")
       ->onClick.add(menu, "ButtonNo");
   dialog->setActive(false);
+  // Hidden first, so only a real showing asks for the exit interstitial.
+  dialog->addComponent<onenableexit>();
   return dialog;
 }
 
@@ -163,6 +168,9 @@ void buildMainMenuScene(engine::Scene&) {
   menu->exitbt = &exit->gameObject();
   menu->mainmenu = rest;
 
-  // The hook that creates the advertising configuration reader once per run.
+  // The hook that creates the advertising configuration reader once per run, and the one that
+  // asks for the level-selection interstitial from the second visit of the run on.
   GameObject::create("Mainplayprefab")->addComponent<Mainplayprefab>()->xml_Readerobj = xmlReaderTemplate();
+  GameObject::create("MainMenuadloader")->addComponent<MainMenuadloader>();
+  addPromotionIcon(rest, vec2(0, 0), vec2(120, 330));
 }

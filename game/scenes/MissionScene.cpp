@@ -5,10 +5,13 @@
 
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
+#include "game/menus/Levelselectionprefab.h"
 #include "game/menus/MissionOneSelection_LS6.h"
+#include "game/menus/onenableLSelection.h"
 #include "game/menus/ModeWiseLvlSelection.h"
 #include "game/scenes/LevelData.h"
 #include "game/scenes/MenuArt.h"
+#include "game/scenes/PromotionScene.h"
 #include "game/scenes/SceneWidgets.h"
 
 namespace {
@@ -59,7 +62,7 @@ GameObject* levelPanel(GameObject* canvas, int number, const ModeData* mode, Mis
   // Five buttons a row, the rows centred on the board.
   const int rows = std::max(1, (static_cast<int>(levels.size()) + 4) / 5);
   menuart::panel(panel, "Board", vec2(0.5f), vec2(1000, 70.0f + 190.0f * static_cast<float>(rows)), vec2(0, -40));
-  widgets::text(panel, "Hint", "Win a level to open the next one", vec2(0.5f, 0), vec2(900, 40), vec2(0, 24), 24,
+  widgets::text(panel, "Hint", "Win a level to open the next one", vec2(0.5f, 1), vec2(900, 40), vec2(0, -112), 24,
                 engine::TextAnchor::MiddleCenter, Color{0.8f, 0.85f, 0.9f, 1});
   GameObject* container = widgets::group(panel, "LvlsButtons");
   for (std::size_t i = 0; i < levels.size(); ++i) {
@@ -127,6 +130,11 @@ void buildMissionScene(engine::Scene&) {
 
   // [SECTION] The loading panel, above everything
   GameObject* loading = menuart::loadingPanel(canvas, "LoadingPanel", "Loading...");
+  // The interstitial of the level selection shows behind the loading panel.
+  loading->addComponent<onenableLSelection>();
+  // The banner, or the ad caller's creation while there is none.
+  GameObject::create("Levelselectionprefab")->addComponent<Levelselectionprefab>();
+  addPromotionIcon(modePanel, vec2(0, 0), vec2(120, 110));
 
   mission->loading = loading;
   mission->back = backControl;

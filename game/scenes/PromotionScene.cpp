@@ -27,12 +27,12 @@ void buildPromotionScene(engine::Scene&) {
   GameObject* box = &frame->gameObject();
   widgets::text(box, "Badge", "FEATURED GAME", vec2(0.5f, 1), vec2(400, 44), vec2(0, -34), 26,
                 engine::TextAnchor::MiddleCenter, kFrame);
-  widgets::image(box, "PictureFrame", kCentre, vec2(500, 500), vec2(0, 6), kFrame);
+  widgets::image(box, "PictureFrame", kCentre, vec2(452, 452), vec2(0, 14), kFrame);
   // The picture stays off until the controller has an image for it.
-  engine::Image* picture = widgets::image(box, "Picture", kCentre, vec2(488, 488), vec2(0, 6), Color::white());
+  engine::Image* picture = widgets::image(box, "Picture", kCentre, vec2(440, 440), vec2(0, 14), Color::white());
   auto* controller = picture->gameObject().addComponent<FullScreen_IntersController>();
-  engine::Button* install = widgets::button(box, "InstallButton", "INSTALL", vec2(0.5f, 0), vec2(300, 64),
-                                            vec2(0, 44), {}, Color{0.18f, 0.62f, 0.3f, 1});
+  engine::Button* install = widgets::button(box, "InstallButton", "INSTALL", vec2(0.5f, 0), vec2(300, 60),
+                                            vec2(0, 38), {}, Color{0.18f, 0.62f, 0.3f, 1});
   install->onClick.add(Ref<engine::Component>(controller), "on_ClickAdButton");
   engine::Button* close = widgets::button(canvas, "CloseButton", "X", vec2(1, 1), vec2(72, 72), vec2(-60, -60), {},
                                           Color{0.2f, 0.2f, 0.22f, 0.95f});

@@ -16,14 +16,17 @@ namespace {
 using engine::GameObject;
 using engine::vec3;
 
-// A piece of wood: the kit's unit box, sized by its scale.
-GameObject* plank(GameObject& parent, const std::string& name, vec3 size, vec3 at, vec3 euler = vec3(0)) {
+// A piece of wood: the kit's unit box, sized by its scale. A solid one stops a missed shot
+// (standing wood: stands, rails and posts); a moving tray is not solid.
+GameObject* plank(GameObject& parent, const std::string& name, vec3 size, vec3 at, vec3 euler = vec3(0),
+                  bool solid = true) {
   const TargetKit& kit = TargetKit::shared();
   GameObject* go = GameObject::create(name, &parent.transform());
   go->transform().setLocalPosition(at);
   go->transform().setLocalEulerAngles(euler);
   go->transform().setLocalScale(size);
   go->addComponent<engine::MeshRenderer>(kit.plank, kit.wood);
+  if (solid) go->addComponent<engine::BoxCollider>();
   return go;
 }
 
@@ -54,7 +57,7 @@ GameObject* patrolTray(GameObject& root, const TargetData& t) {
 
   GameObject* tray = GameObject::create(t.name + "Tray", &carrier->transform());
   tray->transform().setLocalEulerAngles(vec3(0, -90, 0));  // its x along the rail again
-  plank(*tray, "Board", vec3(0.3f, 0.03f, 0.22f), vec3(0, -0.015f, 0));
+  plank(*tray, "Board", vec3(0.3f, 0.03f, 0.22f), vec3(0, -0.015f, 0), vec3(0), false);
   tray->addComponent<RightLeftAnim>()->speed = speed;
   return tray;
 }

@@ -272,6 +272,8 @@ TargetKit::TargetKit() {
     b.mesh = bottleMesh(look.shape, look.tint, std::string("bottle_") + look.name);
     b.glass = engine::Material::makeGlass(Color::white(), std::string("Glass_") + look.name);
     b.glass->specular = 0.9f;
+    // A faint glow of the glass's own colour keeps a bottle readable at dusk and in shade.
+    b.glass->emission = Color{look.tint.r * 0.22f, look.tint.g * 0.22f, look.tint.b * 0.22f, 1};
     auto shardGlass = engine::Material::makeGlass(look.tint, std::string("Shard_") + look.name);
     shardGlass->doubleSided = true;
     shardGlass->specular = 1;

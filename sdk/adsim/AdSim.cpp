@@ -139,6 +139,17 @@ const char* formatName(Format format) {
 }
 
 Behaviour behaviour(std::string_view network, std::string_view placementId) {
+  // Read once per profile: a walk over a long order list asks for many loads in one frame.
+  static std::uint64_t generation = 0;
+  static double closeAfter = 0;
+  static std::map<std::string, Behaviour, std::less<>> cache;
+  if (generation != engine::DeviceProfile::generation() || closeAfter != g_defaultCloseAfter) {
+    generation = engine::DeviceProfile::generation();
+    closeAfter = g_defaultCloseAfter;
+    cache.clear();
+  }
+  std::string key = std::string(network) + "/" + std::string(placementId);
+  if (const auto it = cache.find(key); it != cache.end()) return it->second;
   Behaviour b;
   b.closeAfter = g_defaultCloseAfter;
   const nlohmann::json& ads = engine::DeviceProfile::current().section("ads");
@@ -160,6 +171,7 @@ Behaviour behaviour(std::string_view network, std::string_view placementId) {
   b.closeDelay = clampSeconds(b.closeDelay, 600);
   b.rewards = std::clamp(b.rewards, 0, 10);
   if (!std::isfinite(b.closeAfter)) b.closeAfter = -1;
+  cache.emplace(std::move(key), b);
   return b;
 }
 
@@ -172,6 +184,8 @@ AdSimNetwork& network() { return engine::Engine::current().system<AdSimNetwork>(
 struct Ad::State {
   Ad* owner = nullptr;  // null once disposed
   engine::Engine* engine = nullptr;  // the engine it was made in
+  AdSimNetwork* net = nullptr;       // that engine's network system
+  std::string key;                   // "network/placement id": what loads are counted by
   std::string network;
   Format format;
   std::string placementId;
@@ -212,7 +226,9 @@ Ad::Ad(std::string network, Format format, std::string placementId) : state_(std
     state_->height = 250;
     state_->position = Position::TopLeft;
   }
-  adsim::network().track(state_);
+  state_->net = &adsim::network();
+  state_->key = state_->network + "/" + state_->placementId;
+  state_->net->track(state_);
 }
 
 Ad::~Ad() { dispose(); }
@@ -237,9 +253,9 @@ void Ad::setShowOnLoad(bool on) { state_->showOnLoad = on; }
 void Ad::load() {
   State& s = *state_;
   if (!s.owner || s.loading || (s.showing && s.fullScreen())) return;
-  AdSimNetwork& net = adsim::network();
+  AdSimNetwork& net = *s.net;
   const Behaviour b = behaviour(s.network, s.placementId);
-  const int made = net.loadsByPlacement_[s.network + "/" + s.placementId]++;
+  const int made = net.loadsByPlacement_[s.key]++;
   ++net.loadsByNetwork_[s.network];
   s.loading = true;
   s.loaded = false;
@@ -260,7 +276,7 @@ bool Ad::disposed() const { return !state_->owner; }
 bool Ad::show() {
   State& s = *state_;
   if (!s.owner) return false;
-  AdSimNetwork& net = adsim::network();
+  AdSimNetwork& net = *s.net;
   const Behaviour b = behaviour(s.network, s.placementId);
   if (!s.loaded || !b.showError.empty()) {
     net.post(state_, kShowFailed, 0, b.showError.empty() ? std::string("The ad is not ready to be shown") : b.showError);
@@ -286,23 +302,46 @@ void Ad::hide() {
 }
 
 void Ad::close() {
-  if (state_->owner && state_->covering) adsim::network().finishFullScreen(*state_);
+  if (state_->owner && state_->covering) state_->net->finishFullScreen(*state_);
 }
 
 void Ad::dispose() {
   State& s = *state_;
   if (!s.owner) return;
+  // The handlers go too: a handler that holds its own ad (a load callback keeping the ad
+  // alive until it answers) would otherwise keep it for ever. A running handler is a copy.
+  onLoaded = nullptr;
+  onFailedToLoad = nullptr;
+  onFailedToShow = nullptr;
+  onImpression = nullptr;
+  onClicked = nullptr;
+  onRewarded = nullptr;
+  onClosed = nullptr;
   s.owner = nullptr;
   s.loading = s.loaded = false;
   // A full-screen ad on screen is the network's own screen now: it stays until the player
   // closes it (the network holds it), and only its events are dropped. A banner goes at once.
   if (!s.covering) s.showing = false;
+  // No event comes any more, so the handlers go too: one that holds the ad (a load that
+  // keeps it alive until answered) would otherwise keep it, and itself, forever.
+  onLoaded = nullptr;
+  onFailedToLoad = nullptr;
+  onFailedToShow = nullptr;
+  onImpression = nullptr;
+  onClicked = nullptr;
+  onRewarded = nullptr;
+  onClosed = nullptr;
 }
 
 // [SECTION] The network system
 
 void AdSimNetwork::track(const std::shared_ptr<Ad::State>& state) {
-  std::erase_if(ads_, [](const std::weak_ptr<Ad::State>& w) { return w.expired(); });
+  // Gone ads are swept when the list has doubled: a walk that asks for hundreds of loads in
+  // one frame must not scan the list for each.
+  if (ads_.size() >= pruneAt_) {
+    std::erase_if(ads_, [](const std::weak_ptr<Ad::State>& w) { return w.expired(); });
+    pruneAt_ = std::max<std::size_t>(64, 2 * ads_.size());
+  }
   ads_.push_back(state);
 }
 
@@ -362,7 +401,11 @@ std::optional<AdSimNetwork::Shown> AdSimNetwork::shownFullScreen() const {
   return Shown{s.network, s.format, s.placementId, closeControl().width > 0};
 }
 
-int AdSimNetwork::loadsAsked(std::string_view network) const {
+int AdSimNetwork::loadsAsked(std::string_view network, std::string_view placementId) const {
+  if (!placementId.empty()) {
+    const auto it = loadsByPlacement_.find(std::string(network) + "/" + std::string(placementId));
+    return it == loadsByPlacement_.end() ? 0 : it->second;
+  }
   const auto it = loadsByNetwork_.find(network);
   return it == loadsByNetwork_.end() ? 0 : it->second;
 }
@@ -465,6 +508,11 @@ void AdSimNetwork::afterOverlay() {
   const engine::Color white = engine::Color::white();
   const engine::Color faint{1, 1, 1, 0.75f};
   const engine::Color badge{0.98f, 0.78f, 0.18f, 1};
+  // An SDK's views sit over the whole game, its HUD included.
+  Overlay::setTopmost(true);
+  struct Off {
+    ~Off() { Overlay::setTopmost(false); }
+  } off;
 
   for (const auto& w : ads_) {
     auto s = w.lock();
@@ -513,6 +561,12 @@ void AdSimNetwork::afterOverlay() {
   Overlay::texture({(W - e) / 2, H * 0.16f, e, e}, emblem());
   Overlay::label({0, H * 0.16f + e + 6 * k, W, 30 * k}, video ? "Watch to earn your reward" : "Test ad \xC2\xB7 " + top->network,
                  textStyle(static_cast<int>(24 * k), TextAnchor::MiddleCenter));
+  Overlay::label({0, H * 0.16f + e + 34 * k, W, 20 * k},
+                 video ? "A test video of the " + top->network + " network" : "This is a test ad of the " + top->network + " network",
+                 textStyle(static_cast<int>(12 * k), TextAnchor::MiddleCenter, faint));
+  if (!video)
+    Overlay::box({(W - 120 * k) / 2, H * 0.16f + e + 62 * k, 120 * k, 26 * k}, "Install",
+                 boxStyle(badge, static_cast<int>(13 * k), engine::Color::black()));
   if (video) {
     const double length = std::max(top->shown.videoLength, 1e-6);
     const float done = static_cast<float>(std::clamp(elapsed / length, 0.0, 1.0));

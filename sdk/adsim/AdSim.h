@@ -152,8 +152,8 @@ class AdSimNetwork : public engine::System {
   };
   std::optional<Shown> shownFullScreen() const;
   void shutdown() override;
-  /// Loads asked of this network so far (all its placement ids).
-  int loadsAsked(std::string_view network) const;
+  /// Loads asked of this network so far (of one placement id, or of all when empty).
+  int loadsAsked(std::string_view network, std::string_view placementId = {}) const;
   /// Closes the full-screen ad on top as its close control would; false when none is up or
   /// its close control is not shown yet.
   bool pressClose();
@@ -172,6 +172,7 @@ class AdSimNetwork : public engine::System {
   std::vector<std::shared_ptr<Event>> events_;
   std::vector<std::shared_ptr<Ad::State>> covering_;  // full-screen ads up, the top one last
   std::vector<std::weak_ptr<Ad::State>> ads_;
+  std::size_t pruneAt_ = 64;
   std::map<std::string, int, std::less<>> loadsByPlacement_;  // "network/id" -> loads asked
   std::map<std::string, int, std::less<>> loadsByNetwork_;
 };

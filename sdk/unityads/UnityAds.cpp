@@ -61,10 +61,4 @@ void show(const std::string& placementId, std::function<void(ShowResult)> done) 
   ad.show();
 }
 
-void resetForTests() {
-  state().initialized = false;
-  state().gameId.clear();
-  state().ads.clear();
-}
-
 }  // namespace sdk::unityads

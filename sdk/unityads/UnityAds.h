@@ -25,7 +25,5 @@ bool isReady(const std::string& placementId);
 /// Shows a ready placement; `done` gets the result on the main loop a frame or more later
 /// (Failed when it was not ready).
 void show(const std::string& placementId, std::function<void(ShowResult)> done);
-/// Forgets the initialisation and the placements (a fresh run, for tests).
-void resetForTests();
 
 }  // namespace sdk::unityads

@@ -136,9 +136,9 @@ void drawCanvases(GlUiTarget& target, bool aboveOverlay) {
   }
 }
 
-void drawOverlayRecords(GlUiTarget& target) {
+void drawOverlayRecords(GlUiTarget& target, bool topmost) {
   Painter p(target);
-  for (const OverlayCommand& c : Overlay::commands()) {
+  for (const OverlayCommand& c : topmost ? Overlay::topmostCommands() : Overlay::commands()) {
     const Rect r = Overlay::toScreen(c.rect);
     switch (c.kind) {
       case OverlayCommand::Kind::Texture: {

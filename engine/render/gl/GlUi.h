@@ -27,7 +27,7 @@ class GlUiTarget {
 
 /// The canvases of the UI system, back to front: those drawn under the overlay, or (aboveOverlay) over it.
 void drawCanvases(GlUiTarget& target, bool aboveOverlay = false);
-/// The overlay's records of this frame, in the order they were made.
-void drawOverlayRecords(GlUiTarget& target);
+/// The overlay's records of this frame, in the order they were made (the topmost layer's, or the others).
+void drawOverlayRecords(GlUiTarget& target, bool topmost = false);
 
 }  // namespace engine

@@ -19,6 +19,7 @@
 #include "game/menus/ModeWiseLvlSelection.h"
 #include "game/gameplay/TimeController.h"
 #include "game/scenes/FlightMode.h"
+#include "game/scenes/GamePlayFeel.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/LevelEntrance.h"
 #include "game/shooting/BreakableObject.h"
@@ -192,12 +193,13 @@ struct BotLevelTest : ::testing::Test {
     h.step(2);
     if (before) before();
     app::bot::LevelPlayer player(level);
-    for (int frame = 0; frame < 60 * 600 && player.tick(); ++frame) h.step();
+    for (frames = 0; frames < 60 * 600 && player.tick(); ++frames) h.step();
     EXPECT_FALSE(player.tick()) << "the bot came to an end";
     return player.result();
   }
   fs::path dir;
   testkit::Harness h;
+  int frames = 0;  // of the last play
 };
 
 TEST_F(BotLevelTest, EveryLevelIsWonByInputAloneWithItsBulletsInsideItsTime) {
@@ -215,6 +217,18 @@ TEST_F(BotLevelTest, EveryLevelIsWonByInputAloneWithItsBulletsInsideItsTime) {
     EXPECT_EQ(engine::Settings::getInt("coinscore"), 200);
     for (const GirlAnimations* girl : engine::findObjectsOfType<GirlAnimations>()) EXPECT_NE(girl->move, GirlAnimations::kDead);
   }
+}
+
+// The bullet camera holds game time while it rides: the bot taps it away, so a level with
+// it on takes hardly more frames than with it off.
+TEST_F(BotLevelTest, TheBulletCameraIsSkippedWithATap) {
+  const app::bot::LevelResult off = play(2);
+  const int framesOff = frames;
+  AimingSettings::setBulletCameraOn(true);
+  const app::bot::LevelResult on = play(2);
+  EXPECT_TRUE(off.won);
+  EXPECT_TRUE(on.won) << on.gaveUp;
+  EXPECT_LT(frames, framesOff + 10 * on.shots);
 }
 
 TEST_F(BotLevelTest, ALevelThatCannotBeWonIsReportedLost) {

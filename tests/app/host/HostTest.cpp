@@ -197,4 +197,11 @@ TEST_F(HostTest, TerminationSignalsSaveAndQuitInOrder) {
   }
 }
 
+TEST_F(HostTest, TheBotCommandPlaysTheLoadedLevelInAScript) {
+  // Half a second of play, then on to the result: the level is won and its successor opens.
+  EXPECT_EQ(run("bot 0.5\nbot\nexpect \"misionsucess\"\n", {"--level", "1"}), 0);
+  EXPECT_EQ(engine::SettingsStore((dir / "data" / "settings.json").string()).getInt("mode1_currentLvl"), 2);
+  EXPECT_EQ(run("bot 2x\n", {"--level", "1"}), 1);
+}
+
 }  // namespace

@@ -1,5 +1,5 @@
-// The main menu: play and its analytics event, the links, the exit confirmation and the
-// back key, the star-rating panel and the spinning decoration.
+// The main menu: play and its analytics event, the links, the exit confirmation, the
+// star-rating panel and the spinning decoration.
 
 #include "engine/platform/Application.h"
 #include "engine/ui/Image.h"
@@ -56,20 +56,6 @@ TEST_F(MainMenuTest, ExitAsksFirstAndNoPutsTheMenuBackAsItWas) {
   EXPECT_FALSE(shown("ExitButton"));
   EXPECT_FALSE(shown("Menu"));
   ASSERT_TRUE(h->press("ButtonNo"));
-  EXPECT_FALSE(shown("ExitDialog"));
-  EXPECT_TRUE(menuShown());
-}
-
-TEST_F(MainMenuTest, EscapeIsTheBackKeyOfTheExitQuestion) {
-  h->key(engine::Key::Escape, true);
-  h->step(1);
-  h->key(engine::Key::Escape, false);
-  h->step(1);
-  EXPECT_TRUE(shown("ExitDialog"));
-  h->key(engine::Key::Escape, true);
-  h->step(1);
-  h->key(engine::Key::Escape, false);
-  h->step(1);
   EXPECT_FALSE(shown("ExitDialog"));
   EXPECT_TRUE(menuShown());
 }

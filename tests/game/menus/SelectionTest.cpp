@@ -7,6 +7,7 @@
 #include "game/menus/LevelPress.h"
 #include "game/menus/MissionOneSelection_LS6.h"
 #include "game/scenes/LevelData.h"
+#include "game/scenes/MenuArt.h"
 #include "tests/game/menus/MenuFixture.h"
 
 namespace menutest {
@@ -196,6 +197,17 @@ TEST_F(SelectionTest, TheDirectPanelSwitchOpensAPanelByName) {
   m.BackFromSelectedMode();
   EXPECT_TRUE(shown("ModeSelectionPanel"));
   EXPECT_FALSE(shown("LevelPanel4"));
+}
+
+TEST_F(SelectionTest, AMissingPictureIsLoggedAndAPlainColourStandsIn) {
+  open("Mission_LS6");
+  engine::Image* img = menuart::pictureImage(object("ModeSelectionPanel"), "Broken", "no-such-picture", engine::vec2(0.5f),
+                                             engine::vec2(10), engine::vec2(0), engine::Color{0.2f, 0.3f, 0.4f, 1});
+  EXPECT_EQ(img->texture, nullptr);
+  EXPECT_FLOAT_EQ(img->color.b, 0.4f);
+  EXPECT_TRUE(engine::Log::contains("no-such-picture.png\" cannot be read; a plain colour stands in"));
+  h->step(1);  // and the screen goes on
+  EXPECT_TRUE(pressable("ModeButton1"));
 }
 
 TEST_F(SelectionTest, ALevelPressWithoutTheSelectionScreenIsRefused) {
