@@ -174,6 +174,7 @@ TEST_F(SceneTest, TheFlowRunsFromStartUpToTheNextLevelAndBackToTheMenu) {
   for (const engine::Ref<GameObject>& t : aimsOf(1).kills) breakIt(*this, t);
   ASSERT_TRUE(h->stepUntil([this] { return shown("SuccessPanel"); }, 2));
   EXPECT_EQ(Settings::getInt("mode1_currentLvl"), 2);
+  EXPECT_TRUE(h->logged("Levels_1")) << "the selection screen opened the first entry of the flat list";
   EXPECT_EQ(engine::findObjectOfType<GameDialogs_LS6>()->Coins->text, "200");
   ASSERT_TRUE(h->press("NextBtn"));
   h->step(3);
