@@ -18,6 +18,7 @@
 #include "game/gameplay/ShootingHooks.h"
 #include "game/gameplay/TimeController.h"
 #include "game/scenes/Environments.h"
+#include "game/scenes/FlightMode.h"
 #include "game/scenes/MenuArt.h"
 #include "game/scenes/GamePlayFeel.h"
 #include "game/scenes/LevelData.h"
@@ -353,4 +354,7 @@ void buildGamePlayScene(engine::Scene&) {
   feel.failedBox = failedBox;
   feel.failedReasonTop = kTitleBand - 12;
   addAimingFeel(feel);
+
+  // [SECTION] The flight variant: in a flight level the aircraft takes the rifle's place.
+  buildFlightMode({canvas, &parts, dialogs, currentLevel});
 }
