@@ -138,9 +138,9 @@ engine::MaterialRef buildRifleModel(GameObject* model, int layer, engine::Textur
   steel->mainTexture = engine::textures::metal();
   steel->textureScale = vec2(8);
   steel->specular = 0.6f;
-  auto lens = engine::Material::makeLit({0.08f, 0.16f, 0.3f, 1}, "ScopeGlass");
+  auto lens = engine::Material::makeLit({0.03f, 0.05f, 0.09f, 1}, "ScopeGlass");
   lens->specular = 1;
-  lens->emission = {0.05f, 0.1f, 0.18f, 1};  // the coated glass glints blue even in the shade
+  lens->emission = {0.02f, 0.05f, 0.1f, 1};  // the coated glass keeps a blue sheen even in the shade
   piece(model, "Stock", cached("stock", makeStock), furniture, vec3(0), layer);
   piece(model, "Receiver", cached("receiver", makeReceiver), furniture, vec3(0), layer);
   piece(model, "Barrel", cached("barrel", makeBarrel), steel, vec3(0), layer);

@@ -64,6 +64,9 @@ out vec3 vEmission;
 out vec3 vLight;
 out vec3 vLightBack;
 out vec3 vNormal;
+out float vFog;
+uniform vec3 uEye;
+uniform float uFogDensity;
 vec3 lightFor(vec3 n) {
   vec3 light = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
   light += uLightColor[0] * max(dot(n, -uLightDir[0]), 0.0);
@@ -84,6 +87,12 @@ void main() {
   vUv = aUv * uUvScale;
   vColor = aColor * iColor;
   vEmission = iEmission;
+#ifdef FOG
+  // Fog per vertex: the shapes are small against the fog's distances, and a software
+  // renderer pays for every instruction per pixel.
+  vec3 d = uEye - w.xyz;
+  vFog = 1.0 - exp2(-uFogDensity * uFogDensity * 1.442695 * dot(d, d));
+#endif
 #ifndef UNLIT
   vLight = lightFor(n);
 #ifdef TWO_SIDED
@@ -102,6 +111,7 @@ in vec3 vEmission;
 in vec3 vLight;
 in vec3 vLightBack;
 in vec3 vNormal;
+in float vFog;
 uniform sampler2D uTex;
 uniform float uSpecular;
 uniform vec3 uLightDir[4];
@@ -140,8 +150,7 @@ void main() {
   c += vEmission;
 #endif
 #ifdef FOG
-  vec3 d = uEye - vWorld;
-  c = mix(c, uFogColor, 1.0 - exp2(-uFogDensity * uFogDensity * 1.442695 * dot(d, d)));
+  c = mix(c, uFogColor, vFog);
 #endif
   frag = vec4(c, alpha);
 }
