@@ -111,14 +111,13 @@ bool bulletInFlight() {
 }
 
 // Game seconds from now until the moment whose target positions a shot lifted now meets at
-// `distance` metres: the world's own rhythm, frames and physics steps, as a practised hand
-// knows it. The shot leaves in the frame after the lift (1) and the bullet starts in the next
+// `distance` metres, with frames of `frame` game seconds: the world's own rhythm, frames and
+// physics steps, as a practised hand knows it. The shot leaves in the frame after the lift (1) and the bullet starts in the next
 // (2): its launch ray, against what the frames so far have moved, reaches the first stretch.
 // From the frame after that on, each physics step moves it one step's flight and then
 // resolves the stretch it has flown, against where things stood at the frame before.
-float strikeDelay(float distance) {
+float strikeDelay(float distance, double frame) {
   const engine::Clock& clock = engine::Engine::current().clock();
-  const double frame = std::min(clock.realDelta * clock.timeScale, engine::Clock::kFixedStep * 16.0f);
   if (frame <= 0) return 0;
   if (distance <= kLaunchRay) return static_cast<float>(frame);
   const double perStep = kMuzzleVelocity * engine::Clock::kFixedStep;
@@ -211,6 +210,12 @@ bool LevelPlayer::tick() {
   ++frames_;
   // The eyes see the world as the last frame left it.
   engine::Physics::syncTransforms();
+  // The rhythm of the frames, in game time: steady headless, uneven in a window.
+  const engine::Clock& clock = engine::Engine::current().clock();
+  const double frame = std::min(clock.realDelta * clock.timeScale, engine::Clock::kMaxDelta);
+  if (frame > 0)
+    frameLength_ = frameLength_ <= 0 || std::abs(frame - frameLength_) < 1e-6 ? frame
+                                                                            : frameLength_ + (frame - frameLength_) * 0.1;
   const double now = engine::Time::time();
   if (const GameDialogs_LS6* d = GameDialogs_LS6::instance.get(); ended()) {
     finish(shown(d->successPanel));
@@ -393,7 +398,8 @@ void LevelPlayer::aim() {
   const vec3 at = target->transform().position();
   const vec3 velocity = tracking_ && dt > 0 ? (at - lastPoint_) / dt : vec3(0.0f);
   lastPoint_ = at;
-  const vec3 aimAt = leadPoint(s->point, velocity, from, strikeDelay);
+  const vec3 aimAt =
+      leadPoint(s->point, velocity, from, [this](float d) { return strikeDelay(d, frameLength_); });
   const vec2 want = anglesOf(aimAt - from);
   const vec2 drift = tracking_ ? angleDifference(want, lastAngles_) : vec2(0.0f);  // degrees per frame
   lastAngles_ = want;

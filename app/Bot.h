@@ -86,6 +86,7 @@ class LevelPlayer {
   double playedAt_ = -1;    // game time of the Play tap
   double wallStart_ = 0;
   double timeLimit_ = 0;
+  double frameLength_ = 0;  // game seconds a frame lasts, on average
   bool fingerDown_ = false;
   bool breathHeld_ = false;
   engine::vec2 finger_{0.0f};
