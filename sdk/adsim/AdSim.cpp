@@ -322,15 +322,6 @@ void Ad::dispose() {
   // A full-screen ad on screen is the network's own screen now: it stays until the player
   // closes it (the network holds it), and only its events are dropped. A banner goes at once.
   if (!s.covering) s.showing = false;
-  // No event comes any more, so the handlers go too: one that holds the ad (a load that
-  // keeps it alive until answered) would otherwise keep it, and itself, forever.
-  onLoaded = nullptr;
-  onFailedToLoad = nullptr;
-  onFailedToShow = nullptr;
-  onImpression = nullptr;
-  onClicked = nullptr;
-  onRewarded = nullptr;
-  onClosed = nullptr;
 }
 
 // [SECTION] The network system

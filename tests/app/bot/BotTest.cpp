@@ -18,6 +18,7 @@
 #include "game/gameplay/GlobalScripts.h"
 #include "game/menus/ModeWiseLvlSelection.h"
 #include "game/gameplay/TimeController.h"
+#include "game/scenes/FlightMode.h"
 #include "game/scenes/GamePlayFeel.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/LevelEntrance.h"
@@ -209,7 +210,9 @@ TEST_F(BotLevelTest, EveryLevelIsWonByInputAloneWithItsBulletsInsideItsTime) {
     const app::bot::LevelResult r = play(level, [&] { limit = engine::findObjectOfType<TimeController>()->timeToCompleteLevel; });
     std::printf("%s\n", app::bot::describe(r).c_str());
     EXPECT_TRUE(r.won) << r.gaveUp;
-    EXPECT_LE(r.shots, r.bullets);
+    if (!isFlightLevel(level)) {
+      EXPECT_LE(r.shots, r.bullets);  // a flight's guns have no level count
+    }
     EXPECT_EQ(r.targetsHit, r.targets);
     EXPECT_LT(r.gameSeconds, limit);
     EXPECT_EQ(engine::Settings::getInt("coinscore"), 200);
