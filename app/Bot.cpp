@@ -391,8 +391,12 @@ void LevelPlayer::aim() {
   // How the target moves, from its own place: the point aimed at may hop to another part of it
   // as things pass in front.
   const vec3 at = target->transform().position();
-  const vec3 velocity = tracking_ && dt > 0 ? (at - lastPoint_) / dt : vec3(0.0f);
+  const vec3 moved = tracking_ && dt > 0 ? (at - lastPoint_) / dt : vec3(0.0f);
   lastPoint_ = at;
+  // What moves in physics steps (a vehicle) moves by 0, 1 or 2 steps in a frame: its speed is
+  // taken over a few frames.
+  velocity_ = tracking_ ? velocity_ + (moved - velocity_) * 0.25f : moved;
+  const vec3 velocity = velocity_;
   const vec3 aimAt = leadPoint(s->point, velocity, from, strikeDelay);
   const vec2 want = anglesOf(aimAt - from);
   const vec2 drift = tracking_ ? angleDifference(want, lastAngles_) : vec2(0.0f);  // degrees per frame

@@ -94,6 +94,7 @@ class LevelPlayer {
   engine::vec2 viewBefore_{0.0f};
   engine::Ref<engine::GameObject> target_;
   engine::vec3 lastPoint_{0.0f};
+  engine::vec3 velocity_{0.0f};
   engine::vec2 lastAngles_{0.0f};
   bool tracking_ = false;
   engine::vec2 lastView_{0.0f};

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Windowed check of the advertising over a level: in a real window (SDL's offscreen driver,
 # Mesa's software renderer) the game goes from the main menu, which creates the ad caller,
-# into level 1, presses Play, and a pause interstitial comes up. The level's countdown must
+# into level 1 (the level selection's interstitial comes up and is closed), presses Play, and
+# a pause interstitial comes up. The level's countdown must
 # not move while the interstitial covers the game and must run again once the back key has
 # closed it; the screenshot must show the interstitial (its "Ad" badge, its call to action
 # and its close control) over everything. A banner and a rewarded video are photographed too.
@@ -29,6 +30,9 @@ cat > "$out/run.script" <<SCRIPT
 scene MainMenu_LS6
 expect "HandleInterstitialLoaded admob event received." within 15
 level 1
+expect "Mediation: order list 0" within 5
+wait 1.5
+ads close
 wait 2
 press PlayButton
 wait 2

@@ -8,6 +8,7 @@
 // level press sets them and the gameplay scene reads and advances them. They are inline,
 // so the gameplay code reads them without linking the selection screen.
 
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"

@@ -128,7 +128,8 @@ void addFailureReason(const AimingFeelScene& s) {
   reason->reasons.push_back({[] { return TimeController::isTimeOver; }, "Time ran out"});
   reason->reasons.push_back({[g = Ref<Gun>(s.rig ? s.rig->gun : nullptr)] {
                                const Gun* gun = g.get();
-                               return gun && gun->Clip <= 0 && gun->AmmoIn <= 0;
+                               // As the bullet counter judges it: the magazine is empty.
+                               return gun && gun->Clip <= 0;
                              },
                              "Out of bullets"});
 }

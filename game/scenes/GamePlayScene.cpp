@@ -18,6 +18,7 @@
 #include "game/gameplay/ShootingHooks.h"
 #include "game/gameplay/TimeController.h"
 #include "game/scenes/Environments.h"
+#include "game/scenes/FlightMode.h"
 #include "game/scenes/MenuArt.h"
 #include "game/scenes/GamePlayFeel.h"
 #include "game/scenes/LevelData.h"
@@ -324,7 +325,7 @@ void buildGamePlayScene(engine::Scene&) {
   // result and commercial panels an interstitial, the pause panel the pause placement.
   for (GameObject* p : {successRoot, failedRoot, commercialRoot}) p->addComponent<onenablefailsuccess>();
   pausedRoot->addComponent<onenablefailsuccess>()->isInterstitial = false;
-  for (GameObject* box : {pausedBox, successBox, failedBox}) addPromotionIcon(box, vec2(1, 0.5f), vec2(110, 0));
+  for (GameObject* box : {pausedBox, successBox, failedBox}) addPromotionIcon(box, vec2(1, 0.5f), vec2(140, 0));
   GameObject::create("Gameplayprefab")->addComponent<Gameplayprefab>();
 
   // The fade between objectives covers everything, and never takes presses.
@@ -353,4 +354,7 @@ void buildGamePlayScene(engine::Scene&) {
   feel.failedBox = failedBox;
   feel.failedReasonTop = kTitleBand - 12;
   addAimingFeel(feel);
+
+  // [SECTION] The flight variant: in a flight level the aircraft takes the rifle's place.
+  buildFlightMode({canvas, &parts, dialogs, currentLevel});
 }

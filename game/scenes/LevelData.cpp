@@ -33,7 +33,6 @@ std::optional<MoveData> moveOf(const json& j) {
   m.axis = vec3Of(j.value("axis", json()), engine::vec3(1, 0, 0));
   m.distance = j.value("distance", 0.0f);
   m.speed = j.value("speed", 0.0f);
-  m.radius = j.value("radius", 0.0f);
   return m;
 }
 
@@ -75,7 +74,6 @@ void readLevels(const json& root, LevelData& out) {
       d.position = vec3Of(p.value("position", json()));
       d.color = colorOf(p.value("color", json()));
       d.lamp = p.value("lamp", false);
-      d.move = moveOf(p.value("move", json()));
       e.props.push_back(std::move(d));
     }
     for (const json& t : layout.value("targets", json::array())) {
@@ -87,13 +85,6 @@ void readLevels(const json& root, LevelData& out) {
       d.move = moveOf(t.value("move", json()));
       d.totalHitsToFall = t.value("totalHitsToFall", 0);
       e.targets.push_back(std::move(d));
-    }
-    for (const json& c : layout.value("creatures", json::array())) {
-      CreatureData d;
-      d.name = c.value("name", "");
-      d.position = vec3Of(c.value("position", json()));
-      d.move = moveOf(c.value("move", json()));
-      e.creatures.push_back(std::move(d));
     }
     if (j.contains("bystander")) {
       const json& b = j["bystander"];

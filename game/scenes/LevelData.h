@@ -1,7 +1,7 @@
 #pragma once
 // The level content of the gameplay scene, read from the JSON files in the assets'
 // "levels" folder: per level its bullets, archery goal, spawn pose and layout (props,
-// targets, creatures, the bystander's path); per level index its objective list; the ten
+// targets, the bystander's path); per level index its objective list; the ten
 // time limits; the player placements; which global levels each mode holds.
 // A missing or broken file is logged with its name and leaves its part empty.
 
@@ -18,13 +18,12 @@ struct PoseData {
   engine::vec3 rotation{0.0f};
 };
 
-/// How a layout piece moves: "patrol" (to and fro along an axis) or "circle" (round a centre).
+/// How a target moves: "patrol" (to and fro along an axis) or "drift" (a steady movement).
 struct MoveData {
   std::string type;
   engine::vec3 axis{1, 0, 0};
   float distance = 0;  // patrol: half the way, metres
-  float speed = 0;     // patrol: metres per second; circle: degrees per second
-  float radius = 0;    // circle: metres
+  float speed = 0;     // metres per second
 };
 
 struct PropData {
@@ -33,22 +32,15 @@ struct PropData {
   engine::vec3 position{0.0f};
   engine::Color color;
   bool lamp = false;
-  std::optional<MoveData> move;
 };
 
 struct TargetData {
   std::string name;
-  std::string kind;   // "bottle", "archery" or "aircraft"
+  std::string kind;   // "bottle" or "archery"
   std::string glass;  // bottles: "green", "brown" or "clear"
   engine::vec3 position{0.0f};
   std::optional<MoveData> move;
   int totalHitsToFall = 0;  // archery targets
-};
-
-struct CreatureData {
-  std::string name;
-  engine::vec3 position{0.0f};
-  std::optional<MoveData> move;
 };
 
 struct BystanderPath {
@@ -66,7 +58,6 @@ struct LevelEntry {
   std::optional<PoseData> pose;
   std::vector<PropData> props;
   std::vector<TargetData> targets;
-  std::vector<CreatureData> creatures;
   std::optional<BystanderPath> bystander;
 };
 

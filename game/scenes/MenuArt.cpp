@@ -73,8 +73,7 @@ engine::Button* button(engine::GameObject* parent, const std::string& name, cons
   auto* b = bg->gameObject().addComponent<engine::Button>();
   const int fs = fontSize > 0 ? fontSize : static_cast<int>(size.y * 0.42f);
   // The label sits a little above the middle: the skin's lower edge is its shadow.
-  engine::Text* t = widgets::text(&bg->gameObject(), "Label", label, engine::vec2(0.5f), size, engine::vec2(0, 3), fs);
-  t->color = engine::Color::white();
+  widgets::text(&bg->gameObject(), "Label", label, engine::vec2(0.5f), size, engine::vec2(0, 3), fs);
   return b;
 }
 
@@ -93,9 +92,8 @@ engine::Image* panel(engine::GameObject* parent, const std::string& name, engine
 
 engine::Text* title(engine::GameObject* parent, const std::string& name, const std::string& text, engine::vec2 anchor,
                     engine::vec2 size, engine::vec2 pos, int fontSize, engine::Color color) {
-  engine::Text* shadow = widgets::text(parent, name + "Shadow", text, anchor, size, pos + engine::vec2(3, -4), fontSize,
-                                       engine::TextAnchor::MiddleCenter, engine::Color{0, 0, 0, 0.55f});
-  (void)shadow;
+  widgets::text(parent, name + "Shadow", text, anchor, size, pos + engine::vec2(3, -4), fontSize,
+                engine::TextAnchor::MiddleCenter, engine::Color{0, 0, 0, 0.55f});
   return widgets::text(parent, name, text, anchor, size, pos, fontSize, engine::TextAnchor::MiddleCenter, color);
 }
 

@@ -30,8 +30,8 @@ engine::Image* pictureImage(engine::GameObject* parent, const std::string& name,
 /// A picture filling its parent.
 engine::Image* fullPicture(engine::GameObject* parent, const std::string& name, const std::string& picture,
                            engine::Color fallback);
-/// Button skins: "green", "blue", "orange", "red", "grey".
-/// A skinned button with a bold label; its label is child 0.
+/// A button on a skin ("green", "blue", "orange", "red", "grey", "level"; the picture "button_" + skin)
+/// with a white label, its child 0.
 engine::Button* button(engine::GameObject* parent, const std::string& name, const std::string& label,
                        engine::vec2 anchor, engine::vec2 size, engine::vec2 pos, const std::string& skin = "green",
                        int fontSize = 0);

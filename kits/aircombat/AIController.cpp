@@ -37,16 +37,16 @@ void AIController::onStart() {
   modeUntil_ = engine::Time::time() + PatrolTime * engine::Random::range(0.4f, 1.2f);
 }
 
-engine::vec3 AIController::patternPoint(float phase) const {
+engine::vec3 AIController::patternPoint(Pattern pattern, engine::vec3 centre, float radius, float phase) {
   const float s = std::sin(phase), c = std::cos(phase);
   switch (pattern) {
     case Pattern::FigureEight:
-      return Centre + engine::vec3(Radius * s, 0, Radius * s * c);
+      return centre + engine::vec3(radius * s, 0, radius * s * c);
     case Pattern::Line:
-      return Centre + engine::vec3(Radius * s, 0, 0);
+      return centre + engine::vec3(radius * s, 0, 0);
     case Pattern::Circle:
     default:
-      return Centre + engine::vec3(Radius * s, 0, Radius * c);
+      return centre + engine::vec3(radius * s, 0, radius * c);
   }
 }
 

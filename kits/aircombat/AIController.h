@@ -40,8 +40,10 @@ class AIController : public engine::Component {
 
   /// Attacking now (else flying the pattern).
   bool attacking() const { return attacking_; }
-  /// The point of the pattern at phase `phase` (radians).
-  engine::vec3 patternPoint(float phase) const;
+  /// The point of a pattern round `centre` at phase `phase` (radians).
+  static engine::vec3 patternPoint(Pattern pattern, engine::vec3 centre, float radius, float phase);
+  /// Where this pilot's pattern is at phase `phase`.
+  engine::vec3 patternPoint(float phase) const { return patternPoint(pattern, Centre, Radius, phase); }
 
   void onWake() override;
   void onStart() override;

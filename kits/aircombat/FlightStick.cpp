@@ -14,7 +14,7 @@ void FlightStick::poll(TouchControls& controls, const std::vector<engine::Touch>
   for (const engine::Touch& t : touches) {
     if (t.fingerId == finger_) mine = &t;
     if (finger_ < 0 && t.phase == engine::TouchPhase::Began && inside(t.position) &&
-        !engine::UiSystem::current().hitTest(t.position)) {
+        !engine::UiSystem::current().hitTest(t.position) && !excluded(t.position)) {
       finger_ = t.fingerId;
       origin_ = t.position;
       mine = &t;
@@ -31,6 +31,12 @@ void FlightStick::poll(TouchControls& controls, const std::vector<engine::Touch>
   value_ = v;  // touches are bottom-left: up is already positive
   controls.addAxis(axisX, v.x);
   controls.addAxis(axisY, v.y);
+}
+
+bool FlightStick::excluded(engine::vec2 p) const {
+  for (const engine::Ref<TouchControl>& c : exclude)
+    if (const TouchControl* other = c.get(); other && other->isActiveAndEnabled() && other->covers(p)) return true;
+  return false;
 }
 
 void FlightStick::onDisable() {

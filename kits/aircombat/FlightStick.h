@@ -18,6 +18,8 @@ class FlightStick : public TouchControl {
   float Radius = 120;
   /// Draws a ring where the finger went down and a knob under it.
   bool draw = true;
+  /// Controls over the stick's area (a fire button): a finger that goes down on one is theirs.
+  std::vector<engine::Ref<TouchControl>> exclude;
   /// This frame's deflection, x right and y up, each -1..1.
   engine::vec2 value() const { return value_; }
   int finger() const { return finger_; }
@@ -28,6 +30,7 @@ class FlightStick : public TouchControl {
   std::string typeName() const override { return "FlightStick"; }
 
  private:
+  bool excluded(engine::vec2 touchPixel) const;
   int finger_ = -1;
   engine::vec2 origin_{0.0f}, at_{0.0f}, value_{0.0f};
 };

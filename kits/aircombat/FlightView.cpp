@@ -43,6 +43,7 @@ void FlightView::onUpdate() {
 }
 
 void FlightView::onLateUpdate() {
+  if (!Target && !TargetTag.empty()) Target = engine::GameObject::findWithTag(TargetTag);
   engine::GameObject* target = Target.get();
   if (!target) return;
   // Behind the target along its heading, level: the view does not roll with the wings.

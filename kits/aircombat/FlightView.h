@@ -3,6 +3,7 @@
 // from behind and above with a little lag, and the cockpit cameras handed to it one at a
 // time; SwitchCamera steps through them (key C). Only the camera in use is enabled.
 
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -16,8 +17,9 @@ namespace kits {
 
 class FlightView : public engine::Component {
  public:
-  /// What the chase camera follows.
+  /// What the chase camera follows; while unset, the first active object tagged TargetTag.
   engine::Ref<engine::GameObject> Target;
+  std::string TargetTag = "Player";
   /// Where the chase camera sits, in the target's level axes (x right, y up, z ahead).
   engine::vec3 Offset{0, 5, -18};
   /// How fast it catches up, per second.

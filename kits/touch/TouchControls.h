@@ -89,6 +89,8 @@ class TouchControl : public engine::Component {
   void onEnable() override;
   void onDisable() override;
   void onDestroy() override;
+  /// Whether a touch (bottom-left pixels) lies in the control's rectangle.
+  bool covers(engine::vec2 touchPixel) const { return inside(touchPixel); }
 
  protected:
   /// The control's rectangle on the screen now, top-left origin.

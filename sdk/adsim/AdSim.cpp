@@ -17,7 +17,9 @@ namespace {
 
 enum EventKind { kLoaded, kFailed, kShowFailed, kImpression, kReward, kClosed };
 
-double g_defaultCloseAfter = 3.0;
+// Headless there is no player to close an ad: without a profile that says otherwise it closes
+// in the frame it opens, so that scripted runs keep their timing.
+double g_defaultCloseAfter = 0.0;
 
 // [SECTION] Behaviour from the profile
 
@@ -322,15 +324,6 @@ void Ad::dispose() {
   // A full-screen ad on screen is the network's own screen now: it stays until the player
   // closes it (the network holds it), and only its events are dropped. A banner goes at once.
   if (!s.covering) s.showing = false;
-  // No event comes any more, so the handlers go too: one that holds the ad (a load that
-  // keeps it alive until answered) would otherwise keep it, and itself, forever.
-  onLoaded = nullptr;
-  onFailedToLoad = nullptr;
-  onFailedToShow = nullptr;
-  onImpression = nullptr;
-  onClicked = nullptr;
-  onRewarded = nullptr;
-  onClosed = nullptr;
 }
 
 // [SECTION] The network system

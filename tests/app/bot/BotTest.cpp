@@ -18,6 +18,7 @@
 #include "game/gameplay/GlobalScripts.h"
 #include "game/menus/ModeWiseLvlSelection.h"
 #include "game/gameplay/TimeController.h"
+#include "game/scenes/FlightMode.h"
 #include "game/scenes/GamePlayFeel.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/LevelEntrance.h"
@@ -203,6 +204,7 @@ struct BotLevelTest : ::testing::Test {
 
 TEST_F(BotLevelTest, EveryLevelIsWonByInputAloneWithItsBulletsInsideItsTime) {
   for (int level = 1; level <= 50; ++level) {
+    if (isFlightLevel(level)) continue;  // flown, not shot with the rifle: FlightPlayTest flies them
     SCOPED_TRACE("level " + std::to_string(level));
     engine::Settings::deleteAll();
     double limit = 0;

@@ -12,6 +12,7 @@
 #include "app/Host.h"
 #include "app/HostOptions.h"
 #include "app/Script.h"
+#include "app/Soak.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/Settings.h"
@@ -195,6 +196,18 @@ TEST_F(HostTest, TerminationSignalsSaveAndQuitInOrder) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(engine::SettingsStore((dir / "data" / "settings.json").string()).getInt("LevelOpen"), 4);
   }
+}
+
+TEST_F(HostTest, AShortSoakRunsThroughMenusAndLevelsAndReports) {
+  std::string error;
+  bool help = false;
+  const auto o = app::parseOptions({"--headless", "--soak", "2", "--data-dir", (dir / "soak").string()}, error, help);
+  ASSERT_TRUE(o) << error;
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(app::runSoak(*o), 0);
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("levels played"), std::string::npos) << out;
+  EXPECT_NE(out.find("0 errors"), std::string::npos) << out;
 }
 
 TEST_F(HostTest, TheBotCommandPlaysTheLoadedLevelInAScript) {

@@ -170,6 +170,12 @@ TEST(PromotionLinks, CacheNamesArePlainFilesOfTheDataDirectory) {
 TEST_F(PromotionTest, LoaderCachesEveryImageOnceAndTheNextRunUsesTheCache) {
   AdIDs::Iconlist = {link("i1", "com.one"), link("i2", "com.two")};
   AdIDs::FullInst_list = {link("f1", "com.one")};
+  // The icons come slowly, so the full-screen chain is done before the icon chain ends the loader.
+  for (const char* path : {"/img/i1", "/img/i2"})
+    server.handle(path, [](httplib::Response& res) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(150));
+      res.set_content(bmp(4, 4, 200, 40, 40), "application/octet-stream");
+    });
   startLoader();
   ASSERT_TRUE(loaderGone());
   EXPECT_TRUE(AdIDs::icon_firstload);

@@ -24,7 +24,7 @@ LevelEntry entry(int level) {
   LevelEntry e;
   e.level = level;
   e.targets.push_back({"Bottle1", "bottle", "green", vec3(0, 1, 0), {}, 0});
-  e.targets.push_back({"Bottle2", "bottle", "brown", vec3(1, 1, 0), MoveData{"patrol", vec3(1, 0, 0), 0, 0.4f, 0}, 0});
+  e.targets.push_back({"Bottle2", "bottle", "brown", vec3(1, 1, 0), MoveData{"patrol", vec3(1, 0, 0), 0, 0.4f}, 0});
   e.targets.push_back({"Face", "archery", "", vec3(5, 3, 0), {}, 4});
   e.targets.push_back({"Vase", "vase", "clear", vec3(-1, 1, 0), {}, 0});
   return e;

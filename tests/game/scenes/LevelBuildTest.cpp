@@ -130,7 +130,7 @@ TEST_F(SceneTest, EveryLevelBuildsWhatTheLevelTablesSay) {
     EXPECT_EQ(engine::Sky::material(), lm.skybox[static_cast<std::size_t>(e.sky)]);
     EXPECT_EQ(lm.GirlObject->activeSelf(), !e.girlHidden);
     EXPECT_EQ(lm.Environments[7]->active(), L <= 45);
-    EXPECT_EQ(gun().Clip, lm.TotalBullets[k]);
+    EXPECT_EQ(lm.playerGun.as<Gun>()->Clip, lm.TotalBullets[k]);  // a flight keeps the rifle, put away
     EXPECT_EQ(lm.TotalBullets[k], data().level(L)->TotalBullets);
     for (const AssociatedObject& a : ObjectiveHandler::instance->AllObjectives[k].All[0].AsociatedObjects) {
       ASSERT_NE(a.AObject.get(), nullptr);

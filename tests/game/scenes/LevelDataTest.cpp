@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "game/gameplay/LevelManger.h"
+#include "game/scenes/EnemyData.h"
 #include "tests/game/scenes/SceneFixture.h"
 
 namespace scenetest {
@@ -26,7 +27,8 @@ TEST_F(SceneTest, EveryLevelIsWinnableByItsData) {
     ASSERT_EQ(list[0].type, ObjectiveTypes::Kill);
     const int kills = static_cast<int>(list[0].AsociatedObjects.size());
     EXPECT_EQ(LevelManger::objectiveText(L), "Shoot " + std::to_string(kills) + " bottles");
-    // Every listed target exists in the layout, once, and is not an archery face.
+    // Every listed target exists in the layout (or flies in its flight), once, and is not an archery face.
+    const EnemyLevel* enemies = EnemyData::shared().level(L);
     for (const ObjectiveObjectData& o : list[0].AsociatedObjects) {
       int found = 0;
       for (const TargetData& t : e.targets)
@@ -34,6 +36,8 @@ TEST_F(SceneTest, EveryLevelIsWinnableByItsData) {
           ++found;
           EXPECT_NE(t.kind, "archery");
         }
+      if (enemies && enemies->flight)
+        for (const EnemyPilotData& p : enemies->flight->enemies) found += p.name == o.AObject;
       EXPECT_EQ(found, 1) << o.AObject;
     }
     const auto [mode, position] = d.modeOf(L);

@@ -36,12 +36,14 @@ TEST_P(Rebuilds, MakeNothingNew) {
   const int level = GetParam();
   enterLevel(level);
   const std::size_t afterFirst = engine::MadeAssets::madeCount();
-  const engine::TextureRef scope = gun().CrosshairZoom;
+  // The rifle of the level, put away in a flight.
+  const auto rifle = [] { return LevelManger::Inatance->playerGun.as<Gun>(); };
+  const engine::TextureRef scope = rifle()->CrosshairZoom;
   const auto* bottle = engine::findObjectOfType<BreakableObject>();
   const engine::TemplateRef shattered = bottle ? bottle->Replacements.front() : nullptr;
   enterLevel(level);
   EXPECT_EQ(engine::MadeAssets::madeCount(), afterFirst) << "level " << level << " made assets again";
-  EXPECT_EQ(gun().CrosshairZoom, scope);
+  EXPECT_EQ(rifle()->CrosshairZoom, scope);
   if (const auto* again = engine::findObjectOfType<BreakableObject>()) {
     EXPECT_EQ(again->Replacements.front(), shattered);
   }

@@ -3,7 +3,6 @@
 
 #include <cstdio>
 
-#include "game/scenes/PlaceholderAircraft.h"
 #include "game/shooting/BreakableObject.h"
 #include "game/shooting/ForArcheryTarget.h"
 #include "game/shooting/GirlAnimations.h"
@@ -34,13 +33,11 @@ bool broken(const engine::Ref<GameObject>& target) {
   const GameObject* t = target.get();
   if (!t) return true;
   if (const auto* bottle = t->getComponent<BreakableObject>()) return bottle->broken;
-  if (const auto* aircraft = t->getComponent<PlaceholderAircraft>()) return aircraft->broken;
   return false;
 }
 
 /// Where on a target the crosshair goes, and how wide it is around that point (metres).
 std::pair<engine::vec3, float> aimPointOf(GameObject& target) {
-  if (target.getComponent<PlaceholderAircraft>()) return {engine::vec3(0), 0.45f};
   if (target.getComponent<BreakableObject>()) return {engine::vec3(0, 0.15f, 0), 0.05f};
   return {engine::vec3(0), 0.43f};  // an archery face: the bull's-eye
 }
@@ -177,6 +174,7 @@ TEST_F(SceneTest, TheFlowRunsFromStartUpToTheNextLevelAndBackToTheMenu) {
   for (const engine::Ref<GameObject>& t : aimsOf(1).kills) breakIt(*this, t);
   ASSERT_TRUE(h->stepUntil([this] { return shown("SuccessPanel"); }, 2));
   EXPECT_EQ(Settings::getInt("mode1_currentLvl"), 2);
+  EXPECT_TRUE(h->logged("Levels_1")) << "the selection screen opened the first entry of the flat list";
   EXPECT_EQ(engine::findObjectOfType<GameDialogs_LS6>()->Coins->text, "200");
   ASSERT_TRUE(h->press("NextBtn"));
   h->step(3);

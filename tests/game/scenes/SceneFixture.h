@@ -187,6 +187,7 @@ struct SceneTest : ::testing::Test {
       return velocity_;
     };
     turnTowards(target.transform().position() + lift);
+    last = target.transform().position();  // the turn took frames: measure from here
     velocity();
     h->key(engine::Key::LeftShift, true);
     engine::vec2 finger{cx, cy};

@@ -134,6 +134,8 @@ TEST_F(SniperRigTest, LevelWithThreeBulletsAllowsThreeShotsThenFails) {
     shown.push_back(rig.counter->TotalBulletsText->text);
   }
   EXPECT_EQ(shown, (std::vector<std::string>{"2", "1", "0"}));
+  EXPECT_FALSE(GameDialogs_LS6::instance->diaCalled) << "the last bullet is still flying and may yet hit";
+  h.stepSeconds(3.1);  // it meets nothing here and ends with its life
   EXPECT_TRUE(GameDialogs_LS6::instance->diaCalled);
   EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0);
 }
