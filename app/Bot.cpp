@@ -28,11 +28,15 @@
 #include "game/menus/ModeWiseLvlSelection.h"
 #include "game/gameplay/ObjectiveHandler.h"
 #include "game/gameplay/TimeController.h"
+#include "game/scenes/FlightMode.h"
 #include "game/scenes/LevelEntrance.h"
 #include "game/shooting/AS_Bullet.h"
 #include "game/shooting/BulletReceivers.h"
 #include "game/shooting/Gun.h"
 #include "kits/actioncam/BulletCamera.h"
+#include "kits/aircombat/FlightSystem.h"
+#include "kits/aircombat/PlayerController.h"
+#include "kits/touch/TouchButton.h"
 
 namespace app {
 
@@ -78,6 +82,11 @@ using engine::vec2;
 using engine::vec3;
 
 constexpr int kFinger = 7;                // the bot's finger, apart from the mouse's and the scripts'
+constexpr int kFireFinger = 6;            // in a flight, the finger on FIRE
+constexpr float kFlightGunSpeed = 520;    // metres per second: an aircraft's rounds
+constexpr float kFlightRange = 350;       // metres: closer than this a burst tells
+constexpr vec2 kStickCentre{420, 360};    // where the stick finger goes down
+constexpr float kStickReach = 110;        // pixels from there to a full deflection
 constexpr float kMuzzleVelocity = 790;    // metres per second: the rifle's bullet
 constexpr float kLaunchRay = 20;          // metres the bullet looks ahead as it leaves
 constexpr float kNearlyThere = 10;        // degrees: closer than this the scope is raised at once
@@ -111,14 +120,13 @@ bool bulletInFlight() {
 }
 
 // Game seconds from now until the moment whose target positions a shot lifted now meets at
-// `distance` metres: the world's own rhythm, frames and physics steps, as a practised hand
-// knows it. The shot leaves in the frame after the lift (1) and the bullet starts in the next
+// `distance` metres, with frames of `frame` game seconds: the world's own rhythm, frames and
+// physics steps, as a practised hand knows it. The shot leaves in the frame after the lift (1) and the bullet starts in the next
 // (2): its launch ray, against what the frames so far have moved, reaches the first stretch.
 // From the frame after that on, each physics step moves it one step's flight and then
 // resolves the stretch it has flown, against where things stood at the frame before.
-float strikeDelay(float distance) {
+float strikeDelay(float distance, double frame) {
   const engine::Clock& clock = engine::Engine::current().clock();
-  const double frame = std::min(clock.realDelta * clock.timeScale, engine::Clock::kFixedStep * 16.0f);
   if (frame <= 0) return 0;
   if (distance <= kLaunchRay) return static_cast<float>(frame);
   const double perStep = kMuzzleVelocity * engine::Clock::kFixedStep;
@@ -150,10 +158,14 @@ bool tapButton(const std::string& name, int finger) {
 }
 
 std::string describe(const LevelResult& r) {
+  char shots[40];
+  if (r.bullets < 0)
+    std::snprintf(shots, sizeof shots, "bursts %-4d", r.shots);
+  else
+    std::snprintf(shots, sizeof shots, "shots %2d/%-2d", r.shots, r.bullets);
   char line[200];
-  std::snprintf(line, sizeof line, "level %2d  mode %d  %-4s  shots %2d/%-2d  targets %2d/%-2d  game %5.1f s  wall %.2f s",
-                r.level, r.mode, r.won ? "won" : "lost", r.shots, r.bullets, r.targetsHit, r.targets, r.gameSeconds,
-                r.wallSeconds);
+  std::snprintf(line, sizeof line, "level %2d  mode %d  %-4s  %s  targets %2d/%-2d  game %5.1f s  wall %.2f s", r.level,
+                r.mode, r.won ? "won" : "lost", shots, r.targetsHit, r.targets, r.gameSeconds, r.wallSeconds);
   std::string out = line;
   if (!r.gaveUp.empty()) out += "  (" + r.gaveUp + ")";
   return out;
@@ -169,9 +181,13 @@ LevelPlayer::~LevelPlayer() { releaseAll(); }
 void LevelPlayer::releaseAll() {
   InputSystem& in = InputSystem::current();
   const auto& touches = in.touches();
-  // A scene change may have taken the finger away already.
-  const bool down = std::any_of(touches.begin(), touches.end(), [](const engine::Touch& t) { return t.fingerId == kFinger; });
-  if (fingerDown_ && down) in.touchUp(kFinger);
+  // A scene change may have taken a finger away already.
+  auto down = [&](int finger) {
+    return std::any_of(touches.begin(), touches.end(), [finger](const engine::Touch& t) { return t.fingerId == finger; });
+  };
+  if (fingerDown_ && down(kFinger)) in.touchUp(kFinger);
+  if (firing_ && down(kFireFinger)) in.touchUp(kFireFinger);
+  firing_ = false;
   if (breathHeld_) in.keyUp(engine::Key::LeftShift);
   fingerDown_ = breathHeld_ = false;
   // A stroke or an aim cut short starts again from the choice of target.
@@ -211,6 +227,12 @@ bool LevelPlayer::tick() {
   ++frames_;
   // The eyes see the world as the last frame left it.
   engine::Physics::syncTransforms();
+  // The rhythm of the frames, in game time: steady headless, uneven in a window.
+  const engine::Clock& clock = engine::Engine::current().clock();
+  const double frame = std::min(clock.realDelta * clock.timeScale, engine::Clock::kMaxDelta);
+  if (frame > 0)
+    frameLength_ = frameLength_ <= 0 || std::abs(frame - frameLength_) < 1e-6 ? frame
+                                                                            : frameLength_ + (frame - frameLength_) * 0.1;
   const double now = engine::Time::time();
   if (const GameDialogs_LS6* d = GameDialogs_LS6::instance.get(); ended()) {
     finish(shown(d->successPanel));
@@ -243,7 +265,8 @@ bool LevelPlayer::tick() {
         const auto k = static_cast<std::size_t>(result_.level - 1);
         if (k < l->hitArcherTargetLvlWise.size()) result_.targets += l->hitArcherTargetLvlWise[k];
       }
-      go(Phase::Calibrate);
+      if (isFlightLevel(result_.level)) result_.bullets = -1;
+      go(isFlightLevel(result_.level) ? Phase::Fly : Phase::Calibrate);
       break;
     }
     case Phase::Calibrate:
@@ -280,6 +303,9 @@ bool LevelPlayer::tick() {
       break;
     case Phase::AfterShot:
       afterShot();
+      break;
+    case Phase::Fly:
+      fly();
       break;
     case Phase::Done:
       break;
@@ -397,7 +423,8 @@ void LevelPlayer::aim() {
   // taken over a few frames.
   velocity_ = tracking_ ? velocity_ + (moved - velocity_) * 0.25f : moved;
   const vec3 velocity = velocity_;
-  const vec3 aimAt = leadPoint(s->point, velocity, from, strikeDelay);
+  const vec3 aimAt =
+      leadPoint(s->point, velocity, from, [this](float d) { return strikeDelay(d, frameLength_); });
   const vec2 want = anglesOf(aimAt - from);
   const vec2 drift = tracking_ ? angleDifference(want, lastAngles_) : vec2(0.0f);  // degrees per frame
   lastAngles_ = want;
@@ -451,6 +478,79 @@ void LevelPlayer::aim() {
   ++result_.shots;
   hitsBefore_ = hitsSoFar();
   go(Phase::AfterShot);
+}
+
+// Where a finger presses an on-screen control: the middle of the screen points it covers.
+vec2 pressPoint(const kits::TouchControl& control) {
+  vec2 sum(0.0f);
+  int n = 0;
+  for (int y = 4; y < engine::Screen::height(); y += 16)
+    for (int x = 4; x < engine::Screen::width(); x += 16)
+      if (control.covers(vec2(x, y))) {
+        sum += vec2(x, y);
+        ++n;
+      }
+  return n > 0 ? sum / static_cast<float>(n) : vec2(-1.0f);
+}
+
+void LevelPlayer::fly() {
+  auto* pilot = engine::findObjectOfType<kits::PlayerController>();
+  kits::FlightSystem* me = pilot ? pilot->getComponent<kits::FlightSystem>() : nullptr;
+  InputSystem& in = InputSystem::current();
+  if (!me) {
+    releaseAll();
+    return;
+  }
+  const vec3 from = me->transform().position(), nose = me->transform().forward();
+  // The enemy nearest the nose, by angle weighed with distance; kept until it goes down.
+  GameObject* target = target_.get();
+  if (!target || !target->activeInHierarchy()) {
+    std::vector<GameObject*> enemies = targetsLeft();
+    if (enemies.empty()) enemies = GameObject::findGameObjectsWithTag("Enemy");
+    float best = 1e9f;
+    target = nullptr;
+    for (GameObject* e : enemies) {
+      if (!e->activeInHierarchy()) continue;
+      const vec3 to = e->transform().position() - from;
+      const float off = glm::degrees(std::acos(std::clamp(glm::dot(glm::normalize(to), nose), -1.0f, 1.0f)));
+      if (const float score = off * 4 + glm::length(to) * 0.1f; score < best) {
+        best = score;
+        target = e;
+      }
+    }
+    target_ = target;
+    tracking_ = false;
+    if (!target) return;
+  }
+  const vec3 at = target->transform().position();
+  const float dt = engine::Time::deltaTime();
+  const vec3 velocity = tracking_ && dt > 0 ? (at - lastPoint_) / dt : vec3(0.0f);
+  lastPoint_ = at;
+  tracking_ = true;
+  const float range = glm::distance(at, from);
+  const vec3 d = glm::normalize(at + velocity * (range / kFlightGunSpeed) - from);
+  const vec2 off = angleDifference(anglesOf(d), vec2(me->heading(), me->pitch()));
+  const vec2 stick = glm::clamp(vec2(off.x / 12.0f, off.y / 8.0f), vec2(-1), vec2(1));
+  if (!fingerDown_) {
+    in.touchDown(kFinger, kStickCentre);
+    fingerDown_ = true;
+  } else {
+    in.touchMove(kFinger, kStickCentre + stick * kStickReach);
+  }
+  // FIRE held while the lead point lies within the target's half-span, seen from here.
+  const float aside = glm::degrees(std::acos(std::clamp(glm::dot(d, nose), -1.0f, 1.0f)));
+  const bool shoot = range < kFlightRange && aside < std::max(1.0f, glm::degrees(std::atan2(5.0f, range)));
+  if (shoot == firing_) return;
+  if (fireAt_.x < 0)
+    if (const auto* button = engine::findObjectOfType<kits::TouchButton>()) fireAt_ = pressPoint(*button);
+  if (fireAt_.x < 0) return;
+  if (shoot) {
+    in.touchDown(kFireFinger, fireAt_);
+    ++result_.shots;
+  } else {
+    in.touchUp(kFireFinger);
+  }
+  firing_ = shoot;
 }
 
 void LevelPlayer::afterShot() {

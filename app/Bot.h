@@ -31,7 +31,9 @@ struct LevelResult {
   int level = 0;
   int mode = 0;
   bool won = false;
+  /// Shots of the rifle, or bursts of a flight's guns.
   int shots = 0;
+  /// The level's bullets; -1 in a flight, whose guns the level does not count.
   int bullets = 0;
   int targetsHit = 0;
   int targets = 0;
@@ -64,7 +66,7 @@ class LevelPlayer {
   void releaseAll();
 
  private:
-  enum class Phase { WaitPlay, WaitStart, Calibrate, Choose, Turn, Aim, AfterShot, Done };
+  enum class Phase { WaitPlay, WaitStart, Calibrate, Choose, Turn, Aim, AfterShot, Fly, Done };
 
   void finish(bool won, std::string why = {});
   /// Takes the gain of the scope's state; false when it has just changed.
@@ -75,6 +77,8 @@ class LevelPlayer {
   void turn();
   void aim();
   void afterShot();
+  /// A flight level: one finger on the stick keeps an enemy in the sight, another holds FIRE.
+  void fly();
   bool ended() const;
   int hitsSoFar() const;
 
@@ -86,6 +90,7 @@ class LevelPlayer {
   double playedAt_ = -1;    // game time of the Play tap
   double wallStart_ = 0;
   double timeLimit_ = 0;
+  double frameLength_ = 0;  // game seconds a frame lasts, on average
   bool fingerDown_ = false;
   bool breathHeld_ = false;
   engine::vec2 finger_{0.0f};
@@ -105,6 +110,8 @@ class LevelPlayer {
   bool phaseChanged_ = false;
   double holdStart_ = 0;
   std::map<const engine::GameObject*, int> misses_;
+  bool firing_ = false;
+  engine::vec2 fireAt_{-1.0f};
   std::set<const engine::GameObject*> skip_;
 };
 

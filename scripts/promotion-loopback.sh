@@ -24,9 +24,8 @@ for _ in $(seq 50); do
   sleep 0.1
 done
 
-echo '{ "mobile": true, "networkReachable": true, "ads": { "fill": false } }' >"$work/nothing-fills.json"
 for run in 1 2; do
-  "$build/app/shardshot" --headless --data-dir "$work/data" --profile "$work/nothing-fills.json" \
+  "$build/app/shardshot" --headless --data-dir "$work/data" --profile assets/profiles/ads-nothing-fills.json \
     --log-file "$work/run$run.log" --script scripts/promotion-loopback.script >/dev/null
 done
 

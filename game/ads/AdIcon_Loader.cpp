@@ -67,6 +67,9 @@ engine::Routine AdIcon_Loader::cacheRoutine(const Chain& chain) {
     (this->*chain.next)();
     co_return;
   }
+  // A frame before asking: a loader removed at the end of this frame (its icon chain ended
+  // during its start) then asks for nothing more.
+  co_await engine::NextFrame{};
   const auto address = Get_link(link);
   auto download = file && address ? promotion::fetchImage(*address) : nullptr;
   if (download) co_await download;

@@ -172,5 +172,5 @@ void buildMainMenuScene(engine::Scene&) {
   // asks for the level-selection interstitial from the second visit of the run on.
   GameObject::create("Mainplayprefab")->addComponent<Mainplayprefab>()->xml_Readerobj = xmlReaderTemplate();
   GameObject::create("MainMenuadloader")->addComponent<MainMenuadloader>();
-  addPromotionIcon(rest, vec2(0, 0), vec2(120, 330));
+  addPromotionIcon(rest, vec2(0, 0), vec2(40, 262), 110);  // between the rating strip and the title
 }

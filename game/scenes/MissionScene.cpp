@@ -134,7 +134,7 @@ void buildMissionScene(engine::Scene&) {
   loading->addComponent<onenableLSelection>();
   // The banner, or the ad caller's creation while there is none.
   GameObject::create("Levelselectionprefab")->addComponent<Levelselectionprefab>();
-  addPromotionIcon(modePanel, vec2(0, 0), vec2(120, 110));
+  addPromotionIcon(modePanel, vec2(1, 1), vec2(-40, -36), 110);  // beside the title, clear of the cards
 
   mission->loading = loading;
   mission->back = backControl;

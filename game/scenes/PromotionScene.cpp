@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/Canvas.h"
 #include "game/ads/AdIcon_Shower.h"
 #include "game/ads/FullScreen_IntersController.h"
 #include "game/scenes/SceneWidgets.h"
@@ -22,6 +23,7 @@ constexpr Color kPanel{0.08f, 0.1f, 0.14f, 0.97f};
 void buildPromotionScene(engine::Scene&) {
   // Above every canvas of the scene underneath, and catching every press while it is up.
   GameObject* canvas = widgets::canvas("PromotionCanvas", 100);
+  canvas->getComponent<engine::Canvas>()->aboveOverlay = true;  // over a scope and a HUD too
   widgets::fullImage(canvas, "Dim", Color{0, 0, 0, 0.82f});
   engine::Image* frame = widgets::image(canvas, "Frame", kCentre, vec2(660, 640), vec2(0, 10), kPanel);
   GameObject* box = &frame->gameObject();

@@ -17,7 +17,9 @@ namespace {
 
 enum EventKind { kLoaded, kFailed, kShowFailed, kImpression, kReward, kClosed };
 
-double g_defaultCloseAfter = 3.0;
+// Headless there is no player to close an ad: without a profile that says otherwise it closes
+// in the frame it opens, so that scripted runs keep their timing.
+double g_defaultCloseAfter = 0.0;
 
 // [SECTION] Behaviour from the profile
 

@@ -16,7 +16,8 @@
 //                    "videoLength": 5,           // real seconds a rewarded ad plays before it pays
 //                    "closeDelay": 1,            // real seconds before the close control appears
 //                    "closeAfter": 3,            // real seconds a full-screen ad stays up (after its
-//                                                //   video); < 0: until the player closes it
+//                                                //   video); < 0: until the player closes it;
+//                                                //   headless default 0, in the window -1
 //                    "supported": true,          // "unityad": the SDK supports the device
 //                    "placements": { "id": { ...any key above, for that placement id... } } },
 //            "admob": { ... }, "unityad": { ... } }
@@ -60,14 +61,15 @@ struct Behaviour {
   int rewards = 1;
   double videoLength = 5.0;
   double closeDelay = 1.0;
-  double closeAfter = 3.0;
+  double closeAfter = 0.0;
   bool supported = true;
 };
 
 /// The behaviour the current device profile gives a network's placement id. A badly typed
 /// entry logs one line per profile and keeps its default.
 Behaviour behaviour(std::string_view network, std::string_view placementId);
-/// How long a shown full-screen ad stays up when the profile does not say (3 s; the window
+/// How long a shown full-screen ad stays up when the profile does not say (0 s headless: it
+/// closes in the frame it opens; the window
 /// sets -1, so that the player closes it as on a phone).
 void setDefaultCloseAfter(double seconds);
 

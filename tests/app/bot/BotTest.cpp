@@ -204,14 +204,15 @@ struct BotLevelTest : ::testing::Test {
 
 TEST_F(BotLevelTest, EveryLevelIsWonByInputAloneWithItsBulletsInsideItsTime) {
   for (int level = 1; level <= 50; ++level) {
-    if (isFlightLevel(level)) continue;  // flown, not shot with the rifle: FlightPlayTest flies them
     SCOPED_TRACE("level " + std::to_string(level));
     engine::Settings::deleteAll();
     double limit = 0;
     const app::bot::LevelResult r = play(level, [&] { limit = engine::findObjectOfType<TimeController>()->timeToCompleteLevel; });
     std::printf("%s\n", app::bot::describe(r).c_str());
     EXPECT_TRUE(r.won) << r.gaveUp;
-    EXPECT_LE(r.shots, r.bullets);
+    if (!isFlightLevel(level)) {
+      EXPECT_LE(r.shots, r.bullets);  // a flight's guns have no level count
+    }
     EXPECT_EQ(r.targetsHit, r.targets);
     EXPECT_LT(r.gameSeconds, limit);
     EXPECT_EQ(engine::Settings::getInt("coinscore"), 200);

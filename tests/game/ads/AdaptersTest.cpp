@@ -154,6 +154,24 @@ TEST_F(Adapters, ATwiceReportedRewardPaysOnce) {
   }
 }
 
+TEST_F(Adapters, EventsOutOfOrderPayNothingAndBreakNothing) {
+  profile(R"({"latency":0.1})");
+  order(3, "fb");
+  start();
+  h.stepSeconds(1.0);
+  FBEventHandler& fb = *FBEventHandler::instance;
+  fb.LoadRewardedVideo();
+  h.stepSeconds(0.5);
+  ASSERT_TRUE(fb.is_Available_RewardVideo);
+  // A reward for a video nobody has shown, and an interstitial closed before it was shown.
+  fb.rewardedVideoAd->onCompleted();
+  fb.interstitialAd->onClosed(false);
+  h.stepSeconds(0.5);
+  EXPECT_EQ(MainAdsManagerController::stats.rewards, 0);
+  EXPECT_TRUE(fb.is_Available_Interest);  // the close loaded the next one
+  EXPECT_FALSE(h.engine().covered());
+}
+
 TEST_F(Adapters, TheRewardedInterstitialAskedTwiceShowsThenAsksForANewOne) {
   profile(R"({"latency":0.1,"closeAfter":-1})");
   order(0, "adbrwinster");

@@ -170,6 +170,12 @@ TEST(PromotionLinks, CacheNamesArePlainFilesOfTheDataDirectory) {
 TEST_F(PromotionTest, LoaderCachesEveryImageOnceAndTheNextRunUsesTheCache) {
   AdIDs::Iconlist = {link("i1", "com.one"), link("i2", "com.two")};
   AdIDs::FullInst_list = {link("f1", "com.one")};
+  // The icons come slowly, so the full-screen chain is done before the icon chain ends the loader.
+  for (const char* path : {"/img/i1", "/img/i2"})
+    server.handle(path, [](httplib::Response& res) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(150));
+      res.set_content(bmp(4, 4, 200, 40, 40), "application/octet-stream");
+    });
   startLoader();
   ASSERT_TRUE(loaderGone());
   EXPECT_TRUE(AdIDs::icon_firstload);
@@ -241,6 +247,27 @@ TEST_F(PromotionTest, HostileLinksWriteNothingOutsideTheDataDirectory) {
   }
   EXPECT_TRUE(strayFiles().empty());
   EXPECT_TRUE(fs::is_empty(data));
+}
+
+TEST_F(PromotionTest, ASlowServerIsWaitedForAndABrokenBodyWritesNothing) {
+  server.handle("/slow", [](httplib::Response& res) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    res.set_content(bmp(2, 2, 5, 5, 5), "application/octet-stream");
+  });
+  // The connection drops half-way through the body.
+  server.handle("/reset", [](httplib::Response& res) {
+    res.set_content_provider(1000, "application/octet-stream", [](std::size_t, std::size_t, httplib::DataSink& sink) {
+      sink.write("BM", 2);
+      return false;
+    });
+  });
+  AdIDs::Iconlist = {server.url("/slow/com.slow.png"), server.url("/reset/com.reset.png")};
+  startLoader();
+  ASSERT_TRUE(stepUntil([] { return Log::contains("Icon not find."); }));
+  EXPECT_TRUE(AdIDs::icon_firstload);
+  EXPECT_TRUE(fs::exists(cacheFile("com.slow", "#icon")));
+  EXPECT_FALSE(fs::exists(cacheFile("com.reset", "#icon")));
+  EXPECT_TRUE(strayFiles().empty());
 }
 
 // [SECTION] The icon widget

@@ -9,6 +9,7 @@
 #include "engine/platform/DeviceProfile.h"
 #include "game/ads/AdIDs.h"
 #include "game/ads/AdsTemplates.h"
+#include "game/ads/FB_BannerEventHandler.h"
 #include "game/ads/Adscaller.h"
 #include "game/ads/MainAdsManagerController.h"
 #include "game/ads/ReaderXMLController.h"
@@ -16,6 +17,7 @@
 #include "game/menus/MainMenuadloader.h"
 #include "game/menus/Mainplayprefab.h"
 #include "game/menus/onenablefailsuccess.h"
+#include "game/scenes/PromotionScene.h"
 #include "tests/game/ads/ReaderFixture.h"
 #include "tests/testkit/Harness.h"
 
@@ -118,6 +120,26 @@ TEST_F(AdHooksTest, WithoutAnAdCallerHooksSkipTheirCalls) {
   h.step(2);
   EXPECT_EQ(walks(1), 0);
   EXPECT_FALSE(Log::contains("ex-"));
+}
+
+TEST_F(AdHooksTest, ClosingThePromotionBringsTheBottomBannerBack) {
+  AdIDs::checkAdIcon = AdIDs::is_ParsingDone = true;
+  AdIDs::FB_BannerId = "fb-banner-1";
+  makeAdCaller();
+  FB_BannerEventHandler* banner = FB_BannerEventHandler::instance.get();
+  ASSERT_NE(banner, nullptr);
+  h.addScene("FullScrenInstertitial", buildPromotionScene);
+  engine::Scenes().loadAdditive("FullScrenInstertitial");
+  h.step(2);
+  ASSERT_NE(engine::Scenes().findLoaded("FullScrenInstertitial"), nullptr);
+  // The promotion took the banner away; nothing is being asked for.
+  banner->adView.reset();
+  banner->is_baner_on = false;
+  banner->checking = true;
+  ASSERT_TRUE(h.press("CloseButton"));
+  h.step(2);
+  EXPECT_EQ(engine::Scenes().findLoaded("FullScrenInstertitial"), nullptr);
+  EXPECT_NE(banner->adView, nullptr);  // a new banner is on its way
 }
 
 // While the configuration reader is still at work (its account document is slow to come),

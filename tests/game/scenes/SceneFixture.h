@@ -200,7 +200,7 @@ struct SceneTest : ::testing::Test {
       const bool ready = Gun::Zooming && g.gunState == 0 && g.AmmoIn == 1 &&
                          engine::Time::time() > g.timefire + g.FireRate + 0.05;
       const FPSController& l = look();
-      // The look turns by last frame's drag only in the coming frame: count it as commanded.
+      // Where the look is heading, with every drag so far taken in.
       const engine::vec2 commanded = lookCommand();
       if (ready && predictedError(aim, velocity_) < tolerance) {
         h->touchUp();

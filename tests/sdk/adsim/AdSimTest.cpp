@@ -241,7 +241,7 @@ TEST_F(AdSim, TheShippedProfilesReadCleanly) {
     EXPECT_TRUE(engine::Log::problems().empty());
     ++read;
   }
-  EXPECT_EQ(read, 4);
+  EXPECT_EQ(read, 5);  // the four ad profiles and the one without advertising
 }
 
 TEST_F(AdSim, ABadlyTypedProfileEntryLogsOnceAndKeepsItsDefault) {
