@@ -146,6 +146,14 @@ float apart(vec2 d, float pitch) { return std::hypot(d.x * std::cos(glm::radians
 
 }  // namespace
 
+void lift(int finger) {
+  InputSystem& in = InputSystem::current();
+  const auto& touches = in.touches();
+  // A scene change may have taken the finger away already.
+  if (std::any_of(touches.begin(), touches.end(), [finger](const engine::Touch& t) { return t.fingerId == finger; }))
+    in.touchUp(finger);
+}
+
 bool tapButton(const std::string& name, int finger) {
   GameObject* go = GameObject::find(name);
   const engine::UiRect* rect = go ? go->getComponent<engine::UiRect>() : nullptr;
@@ -180,13 +188,8 @@ LevelPlayer::~LevelPlayer() { releaseAll(); }
 
 void LevelPlayer::releaseAll() {
   InputSystem& in = InputSystem::current();
-  const auto& touches = in.touches();
-  // A scene change may have taken a finger away already.
-  auto down = [&](int finger) {
-    return std::any_of(touches.begin(), touches.end(), [finger](const engine::Touch& t) { return t.fingerId == finger; });
-  };
-  if (fingerDown_ && down(kFinger)) in.touchUp(kFinger);
-  if (firing_ && down(kFireFinger)) in.touchUp(kFireFinger);
+  if (fingerDown_) lift(kFinger);
+  if (firing_) lift(kFireFinger);
   firing_ = false;
   if (breathHeld_) in.keyUp(engine::Key::LeftShift);
   fingerDown_ = breathHeld_ = false;
@@ -279,7 +282,7 @@ bool LevelPlayer::tick() {
       } else if (frames_ == 2) {
         in.touchMove(kFinger, centre() + kCalibration);
       } else if (frames_ == 3) {
-        in.touchUp(kFinger);
+        lift(kFinger);
         fingerDown_ = false;
       } else if (frames_ >= 30) {
         hand_.learn(kCalibration, angleDifference(viewAngles(), viewBefore_));
@@ -387,7 +390,7 @@ void LevelPlayer::turn() {
   } else if (frames_ == 2) {
     in.touchMove(kFinger, strokeStart_ + strokePixels_);
   } else if (frames_ == 3) {
-    in.touchUp(kFinger);
+    lift(kFinger);
     fingerDown_ = false;
   } else if (frames_ >= 20) {
     hand_.learn(strokePixels_, angleDifference(viewAngles(), viewBefore_));
@@ -473,7 +476,7 @@ void LevelPlayer::aim() {
   engine::logDebug("Bot: fire at " + target->name() + ", off by " + std::to_string(miss) + " of " +
                    std::to_string(tolerance) + " degrees, leading by " + std::to_string(glm::distance(aimAt, s->point)) +
                    " m");
-  in.touchUp(kFinger);
+  lift(kFinger);
   fingerDown_ = false;
   ++result_.shots;
   hitsBefore_ = hitsSoFar();
@@ -548,7 +551,7 @@ void LevelPlayer::fly() {
     in.touchDown(kFireFinger, fireAt_);
     ++result_.shots;
   } else {
-    in.touchUp(kFireFinger);
+    lift(kFireFinger);
   }
   firing_ = shoot;
 }

@@ -43,6 +43,9 @@ struct LevelResult {
   std::string gaveUp;
 };
 
+/// Lifts the finger if it is down (a scene change may have taken it away).
+void lift(int finger);
+
 /// Taps the middle of the active button (or other UI element) of this name, as a finger would;
 /// false when there is none on screen.
 bool tapButton(const std::string& name, int finger);

@@ -82,7 +82,7 @@ class Soak {
     if (dragLeft_ > 0) {
       dragAt_ += dragStep_;
       in.touchMove(kNoiseFinger, dragAt_);
-      if (--dragLeft_ == 0) in.touchUp(kNoiseFinger);
+      if (--dragLeft_ == 0) bot::lift(kNoiseFinger);
     } else if (noise_) {
       const vec2 screen(static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height()));
       std::uniform_real_distribution<float> x(0, screen.x), y(0, screen.y), chance(0, 1);

@@ -33,9 +33,10 @@ Color grey(float v, float a = 1) {
 Color tint(Color c, float k) { return {std::clamp(c.r * k, 0.0f, 1.0f), std::clamp(c.g * k, 0.0f, 1.0f), std::clamp(c.b * k, 0.0f, 1.0f), c.a}; }
 
 // A size x size texture from a function of (u, v) in 0..1, made once under `key`.
-TextureRef made(const char* key, int size, std::function<Color(float, float)> pixel) {
+TextureRef made(const char* key, int size, std::function<Color(float, float)> pixel, bool mipmaps = true) {
   return MadeAssets::get<Texture>(std::string("texture/") + key, [&] {
     auto t = std::make_shared<Texture>(size, size, key);
+    t->mipmaps = mipmaps;
     for (int y = 0; y < size; ++y)
       for (int x = 0; x < size; ++x)
         t->setPixel(x, y, pixel((static_cast<float>(x) + 0.5f) / static_cast<float>(size),
@@ -163,14 +164,14 @@ TextureRef blob() {
     const float r = radial(u, v);
     const float a = std::clamp(1 - r, 0.0f, 1.0f);
     return Color{0, 0, 0, a * a * (3 - 2 * a)};
-  });
+  }, false);
 }
 
 TextureRef glow() {
   return made("glow", 64, [](float u, float v) {
     const float a = std::clamp(1 - radial(u, v), 0.0f, 1.0f);
     return Color{1, 1, 1, a * a};
-  });
+  }, false);
 }
 
 TextureRef clouds() {

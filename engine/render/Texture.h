@@ -39,6 +39,10 @@ class Texture {
   /// Changes whenever the pixels change, so the back end knows when to upload again.
   std::uint64_t version() const { return version_; }
 
+  /// Drawn with mipmaps when seen small. Off for soft shapes (round shadows, glows) laid on
+  /// surfaces seen at a grazing angle: their smallest mipmaps would turn them into squares.
+  bool mipmaps = true;
+
   /// Opaque handle of the drawing back end (0 until uploaded).
   std::uint32_t backendHandle = 0;
   std::uint64_t backendVersion = 0;

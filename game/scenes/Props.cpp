@@ -243,6 +243,7 @@ GameObject* shadows(GameObject* parent, std::span<const Shadow> spots, float str
   mesh->markChanged();
   auto mat = engine::Material::makeGlass(Color{0, 0, 0, strength}, "BlobShadow");
   mat->mainTexture = tex::blob();
+  mat->specular = 0;  // no glassy rim: seen at a grazing angle it would fill the whole square
   GameObject* go = GameObject::create("Shadows", parent ? &parent->transform() : nullptr);
   go->addComponent<engine::MeshRenderer>(std::move(mesh), std::move(mat));
   return go;

@@ -503,7 +503,16 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
   // [SECTION] 2D (GlUiTarget)
   void drawTriangles(const std::vector<UiVertex>& v, const TextureRef& texture) override {
     if (v.empty()) return;
-    glBindTexture(GL_TEXTURE_2D, textureId(texture ? texture : white_));
+    const TextureRef& tex = texture ? texture : white_;
+    glBindTexture(GL_TEXTURE_2D, textureId(tex));
+    // Opaque pictures (the scope's black surround, solid panels) skip blending: software
+    // renderers then write their pixels without reading the ones below.
+    const bool opaque = textures_[tex.get()].opaque &&
+                        std::all_of(v.begin(), v.end(), [](const UiVertex& u) { return u.color[3] == 255; });
+    if (opaque)
+      glDisable(GL_BLEND);
+    else
+      glEnable(GL_BLEND);
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(UiVertex)), v.data(), GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(v.size()));
@@ -521,6 +530,7 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     std::weak_ptr<Texture> texture;
     GLuint id = 0;
     std::uint64_t version = 0;
+    bool opaque = false;  // every pixel's alpha is 1
   };
 
   void begin2d() {
@@ -974,8 +984,11 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     if (g.version != tex->version()) {
       glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
       glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex->width(), tex->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, tex->pixels().data());
-      glGenerateMipmap(GL_TEXTURE_2D);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+      if (tex->mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+      const auto& px = tex->pixels();
+      g.opaque = true;
+      for (std::size_t i = 3; i < px.size() && g.opaque; i += 4) g.opaque = px[i] == 255;
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, tex->mipmaps ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
