@@ -73,6 +73,7 @@ class PlaceSky : public Component {
   SkyMaterialRef sky;
   void onEnable() override;
   void onDisable() override;
+  void onDestroy() override { onDisable(); }
   std::string typeName() const override { return "PlaceSky"; }
 };
 

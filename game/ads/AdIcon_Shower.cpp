@@ -1,7 +1,5 @@
 #include "game/ads/AdIcon_Shower.h"
 
-#include <exception>
-
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -9,32 +7,22 @@
 #include "engine/platform/WebClient.h"
 #include "engine/ui/Image.h"
 #include "game/ads/AdIDs.h"
+#include "game/ads/AdsCommon.h"
 #include "game/ads/PromotionLinks.h"
 
 namespace {
 
 constexpr int kIconSize = 250;
 
-/// Entry `i` of the icon list, or the empty text when there is none.
-std::string iconEntry(int i) {
-  const auto& list = AdIDs::Iconlist;
-  return i >= 0 && i < static_cast<int>(list.size()) ? list[static_cast<std::size_t>(i)] : std::string();
-}
-
-int randomIconIndex() { return engine::Random::range(0, static_cast<int>(AdIDs::Iconlist.size())); }
-
 }  // namespace
 
 void AdIcon_Shower::onEnable() {
-  try {
+  bool shown = false;
+  ads::guarded([&] {
     showSteps();
-  } catch (const std::exception& e) {
-    engine::log(std::string("ex-") + e.what());
-    hide();
-  } catch (...) {
-    engine::log("ex-unknown error");
-    hide();
-  }
+    shown = true;
+  });
+  if (!shown) hide();
 }
 
 void AdIcon_Shower::showSteps() {
@@ -68,7 +56,8 @@ void AdIcon_Shower::icon_Controller() {
       AdiconSwitch = false;
   }
   if (!AdIDs::icon_firstload) return;  // nothing cached yet: no picture
-  temp_iconurl = AdIDs::icon_iterate ? iconEntry(randomIconIndex()) : iconEntry(0);
+  const auto& list = AdIDs::Iconlist;
+  temp_iconurl = promotion::entry(list, AdIDs::icon_iterate ? promotion::randomIndex(list) : 0);
   temp_addpackage = Get_package(temp_iconurl, ".").value_or("");
   loadicons();
 }
@@ -86,22 +75,12 @@ void AdIcon_Shower::loadicons() {
 }
 
 engine::Routine AdIcon_Shower::LoadSave_Icon_Routine() {
-  const auto file = promotion::cacheFile(temp_addpackage, AdIDs::icon_linkKey);
-  if (file && promotion::cached(*file)) {
-    showPicture(promotion::decodeFile(*file));
-    co_return;
-  }
-  const auto address = Get_link(temp_iconurl);
-  auto download = file && address ? promotion::fetchImage(*address) : nullptr;
-  if (download) co_await download;
-  if (!download || download->failed()) {
-    engine::log("icon not find");
-    hide();
-    co_return;
-  }
-  const auto& bytes = download->bytes();
-  showPicture(promotion::decode(*file, bytes.data(), bytes.size()));
-  promotion::store(*file, *download);
+  co_await promotion::loadPicture(
+      temp_addpackage, temp_iconurl, AdIDs::icon_linkKey, [this](engine::TextureRef p) { showPicture(std::move(p)); },
+      [this] {
+        engine::log("icon not find");
+        hide();
+      });
 }
 
 engine::Routine AdIcon_Shower::ChildObj_LoadSave_Icon_Routine() {
@@ -152,7 +131,7 @@ void AdIcon_Shower::loadnextimage() {
   is_childimage = false;
   const std::string before = tempChild_iconurl;
   for (int draw = 0; draw < 5; ++draw) {
-    tempChild_iconurl = iconEntry(randomIconIndex());
+    tempChild_iconurl = promotion::entry(AdIDs::Iconlist, promotion::randomIndex(AdIDs::Iconlist));
     if (tempChild_iconurl != before) break;
   }
   tempChild_addpackage = Get_package(tempChild_iconurl, ".").value_or("");
@@ -171,12 +150,7 @@ void AdIcon_Shower::OnCrossbtn() {
 void AdIcon_Shower::On_nowObject() { gameObject().setActive(true); }
 
 void AdIcon_Shower::showPicture(engine::TextureRef picture) {
-  if (!picture) return;  // bytes that are no image show nothing
-  tex = std::move(picture);
-  if (auto* display = gameObject().getComponent<engine::Image>()) {
-    display->texture = tex;
-    display->setEnabled(true);
-  }
+  if (promotion::display(gameObject(), picture)) tex = std::move(picture);
 }
 
 void AdIcon_Shower::hide() { gameObject().setActive(false); }

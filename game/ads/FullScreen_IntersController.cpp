@@ -1,7 +1,5 @@
 #include "game/ads/FullScreen_IntersController.h"
 
-#include <exception>
-
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -10,6 +8,7 @@
 #include "engine/platform/WebClient.h"
 #include "engine/ui/Image.h"
 #include "game/ads/AdIDs.h"
+#include "game/ads/AdsCommon.h"
 #include "game/ads/Adscaller.h"
 #include "game/ads/FB_BannerEventHandler.h"
 #include "game/ads/PromotionLinks.h"
@@ -23,13 +22,7 @@ void closeScene() { engine::Scenes().unload(FullScreen_IntersController::kSceneN
 }  // namespace
 
 void FullScreen_IntersController::onEnable() {
-  try {
-    showSteps();
-  } catch (const std::exception& e) {
-    engine::log(std::string("ex-") + e.what());
-  } catch (...) {
-    engine::log("ex-unknown error");
-  }
+  ads::guarded([&] { showSteps(); });
 }
 
 void FullScreen_IntersController::showSteps() {
@@ -56,13 +49,10 @@ std::optional<std::string> FullScreen_IntersController::Get_link(std::string_vie
 
 void FullScreen_IntersController::icon_Controller() {
   const auto& list = AdIDs::FullInst_list;
-  auto entry = [&list](int i) {
-    return i >= 0 && i < static_cast<int>(list.size()) ? list[static_cast<std::size_t>(i)] : std::string();
-  };
   if (AdIDs::fullinters_firstload && AdIDs::fullinters_iterate)
-    temp_iconurl = entry(engine::Random::range(0, static_cast<int>(list.size())));
+    temp_iconurl = promotion::entry(list, promotion::randomIndex(list));
   else if (AdIDs::fullinters_firstload)
-    temp_iconurl = entry(0);
+    temp_iconurl = promotion::entry(list, 0);
   else
     return;  // nothing cached yet: the promotion shows no picture
   temp_addpackage = Get_package(temp_iconurl, ".").value_or("");
@@ -70,22 +60,14 @@ void FullScreen_IntersController::icon_Controller() {
 }
 
 engine::Routine FullScreen_IntersController::LoadSave_Icon_Routine() {
-  const auto file = promotion::cacheFile(temp_addpackage, AdIDs::fullinters_linkKey);
-  if (file && promotion::cached(*file)) {
-    showPicture(promotion::decodeFile(*file));
-    co_return;
-  }
-  const auto address = Get_link(temp_iconurl);
-  auto download = file && address ? promotion::fetchImage(*address) : nullptr;
-  if (download) co_await download;
-  if (!download || download->failed()) {
-    engine::log("icon not find");
-    gameObject().setActive(false);  // the scene stays until it is closed
-    co_return;
-  }
-  const auto& bytes = download->bytes();
-  showPicture(promotion::decode(*file, bytes.data(), bytes.size()));
-  promotion::store(*file, *download);
+  // A failed download hides the picture's object; the scene stays until it is closed.
+  co_await promotion::loadPicture(
+      temp_addpackage, temp_iconurl, AdIDs::fullinters_linkKey,
+      [this](engine::TextureRef p) { showPicture(std::move(p)); },
+      [this] {
+        engine::log("icon not find");
+        gameObject().setActive(false);
+      });
 }
 
 void FullScreen_IntersController::on_ClickAdButton() {
@@ -102,11 +84,8 @@ void FullScreen_IntersController::on_CloseButton() {
 void FullScreen_IntersController::showPicture(engine::TextureRef picture) {
   if (!picture) return;
   engine::log("Promotion: full-screen picture of " + temp_addpackage);
+  promotion::display(gameObject(), picture);
   tex = std::move(picture);
-  if (auto* display = gameObject().getComponent<engine::Image>()) {
-    display->texture = tex;
-    display->setEnabled(true);
-  }
 }
 
 const engine::MethodTable& FullScreen_IntersController::methods() const {

@@ -4,10 +4,13 @@
 
 #include <set>
 
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/WebClient.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/Image.h"
 
 namespace promotion {
 
@@ -102,6 +105,42 @@ std::shared_ptr<engine::Texture> decodeFile(const std::string& path) {
   std::string bytes;
   if (!engine::Paths::readFile(path, bytes)) return nullptr;
   return decode(path, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+}
+
+std::string entry(const std::vector<std::string>& list, int i) {
+  return i >= 0 && i < static_cast<int>(list.size()) ? list[static_cast<std::size_t>(i)] : std::string();
+}
+
+int randomIndex(const std::vector<std::string>& list) {
+  return engine::Random::range(0, static_cast<int>(list.size()));
+}
+
+engine::Routine loadPicture(std::string package, std::string link, std::string key,
+                            std::function<void(std::shared_ptr<engine::Texture>)> show, std::function<void()> failed) {
+  const auto file = cacheFile(package, key);
+  if (file && cached(*file)) {
+    if (auto picture = decodeFile(*file)) show(std::move(picture));
+    co_return;
+  }
+  const auto address = downloadAddress(link);
+  auto download = file && address ? fetchImage(*address) : nullptr;
+  if (download) co_await download;
+  if (!download || download->failed()) {
+    failed();
+    co_return;
+  }
+  const auto& bytes = download->bytes();
+  if (auto picture = decode(*file, bytes.data(), bytes.size())) show(std::move(picture));
+  store(*file, *download);
+}
+
+bool display(engine::GameObject& on, const std::shared_ptr<engine::Texture>& picture) {
+  if (!picture) return false;
+  if (auto* image = on.getComponent<engine::Image>()) {
+    image->texture = picture;
+    image->setEnabled(true);
+  }
+  return true;
 }
 
 void resetRunState() { undecodable().clear(); }

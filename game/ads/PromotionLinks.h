@@ -6,12 +6,17 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "engine/core/Routine.h"
 
 namespace engine {
+class GameObject;
 class WebRequest;
 class Texture;
 }  // namespace engine
@@ -50,6 +55,19 @@ bool store(const std::string& path, const engine::WebRequest& download);
 std::shared_ptr<engine::Texture> decode(const std::string& path, const std::uint8_t* data, std::size_t size);
 /// Reads and decodes a cache file; nullptr when it cannot.
 std::shared_ptr<engine::Texture> decodeFile(const std::string& path);
+/// Entry `i` of a link list, or the empty text when there is none.
+std::string entry(const std::vector<std::string>& list, int i);
+/// A uniform random index in [0, count) of a list (0 for an empty one).
+int randomIndex(const std::vector<std::string>& list);
+
+/// Loads the picture of a package: from its cache file under `key`, else downloaded from the
+/// link's address, shown and then cached. `show` gets the decoded picture (not called for
+/// bytes that are no image); `failed` runs when the download fails.
+engine::Routine loadPicture(std::string package, std::string link, std::string key,
+                            std::function<void(std::shared_ptr<engine::Texture>)> show, std::function<void()> failed);
+/// Puts a picture on the object's Image and switches it on; false (and nothing changes) for none.
+bool display(engine::GameObject& on, const std::shared_ptr<engine::Texture>& picture);
+
 /// Forgets which cache files did not decode (a fresh run, for tests).
 void resetRunState();
 

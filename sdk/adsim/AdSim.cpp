@@ -273,7 +273,6 @@ void Ad::load() {
 bool Ad::isLoading() const { return state_->owner && state_->loading; }
 bool Ad::isLoaded() const { return state_->owner && state_->loaded; }
 bool Ad::isShowing() const { return state_->owner && state_->showing; }
-bool Ad::disposed() const { return !state_->owner; }
 
 bool Ad::show() {
   State& s = *state_;
@@ -386,12 +385,10 @@ std::vector<Ad*> AdSimNetwork::onScreen(std::string_view network) const {
   return out;
 }
 
-Ad* AdSimNetwork::fullScreen() const { return covering_.empty() ? nullptr : covering_.back()->owner; }
-
 std::optional<AdSimNetwork::Shown> AdSimNetwork::shownFullScreen() const {
   if (covering_.empty()) return std::nullopt;
   const Ad::State& s = *covering_.back();
-  return Shown{s.network, s.format, s.placementId, closeControl().width > 0};
+  return Shown{s.network, s.format, s.placementId};
 }
 
 int AdSimNetwork::loadsAsked(std::string_view network, std::string_view placementId) const {

@@ -109,7 +109,6 @@ class Ad {
   void close();
   /// Drops the ad: it leaves the screen and no event is delivered any more.
   void dispose();
-  bool disposed() const;
 
   std::function<void()> onLoaded;
   std::function<void(const std::string& error)> onFailedToLoad;
@@ -143,14 +142,11 @@ class AdSimNetwork : public engine::System {
   std::size_t pending(std::string_view network = {}) const;
   /// Ads on screen now (of one network, or of all when empty).
   std::vector<Ad*> onScreen(std::string_view network = {}) const;
-  /// The full-screen ad on top, or nullptr (also when its owner disposed it: it stays up).
-  Ad* fullScreen() const;
-  /// What the full-screen ad on top is, whoever holds it.
+  /// What the full-screen ad on top is (it stays up after its owner disposed it).
   struct Shown {
     std::string network;
     Format format;
     std::string placementId;
-    bool closeShown;
   };
   std::optional<Shown> shownFullScreen() const;
   void shutdown() override;

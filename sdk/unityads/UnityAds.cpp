@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 
+#include "engine/core/Log.h"
 #include "sdk/adsim/AdSim.h"
 
 namespace sdk::unityads {
@@ -11,7 +12,6 @@ namespace {
 // The SDK's state lives with the engine, so that every run (and test) starts afresh.
 struct Placements : engine::System {
   bool initialized = false;
-  std::string gameId;
   std::map<std::string, std::unique_ptr<adsim::Ad>> ads;
 };
 
@@ -30,13 +30,15 @@ adsim::Ad& placement(const std::string& id) {
 
 bool isSupported() { return adsim::behaviour("unityad", "").supported; }
 bool isInitialized() { return state().initialized; }
-const std::string& gameId() { return state().gameId; }
 
-void initialize(const std::string& id, bool /*testMode*/) {
+void initialize(const std::string& gameId, bool /*testMode*/) {
   Placements& s = state();
   if (s.initialized) return;
+  if (gameId.empty()) {
+    engine::logWarning("unityad: no game id to initialise with; the network stays off");
+    return;
+  }
   s.initialized = true;
-  s.gameId = id;
   for (const char* p : {"video", "rewardedVideo"}) placement(p).load();
 }
 

@@ -18,8 +18,6 @@ bool isSupported();
 bool isInitialized();
 /// Initialises the SDK for a game id; the placements start loading. Further calls do nothing.
 void initialize(const std::string& gameId, bool testMode);
-/// The game id given to initialize (empty before).
-const std::string& gameId();
 /// A placement has an ad ready.
 bool isReady(const std::string& placementId);
 /// Shows a ready placement; `done` gets the result on the main loop a frame or more later

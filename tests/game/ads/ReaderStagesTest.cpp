@@ -5,6 +5,13 @@
 
 #include "ReaderFixture.h"
 #include "game/ads/DumpAdIDs.h"
+#include "game/ads/Adscaller.h"
+#include "game/ads/AdsTemplates.h"
+#include "game/ads/FBEventHandler.h"
+#include "game/ads/FB_BannerEventHandler.h"
+#include "game/ads/MainAdsManagerController.h"
+#include "game/ads/UnityAdsEventHandler.h"
+#include "sdk/adsim/AdSim.h"
 #include "sdk/fb/FbAds.h"
 
 namespace adstest {
@@ -208,6 +215,28 @@ TEST_F(ReaderStages, ADocumentWithoutSettingsStillAdvances) {
   ASSERT_TRUE(readerGone());
   EXPECT_TRUE(Log::contains("Accountcomplete"));
   EXPECT_TRUE(AdIDs::is_ParsingDone);
+}
+
+}  // namespace
+}  // namespace adstest
+
+namespace adstest {
+namespace {
+
+TEST_F(ReaderStages, TheHandOverMakesTheWholeAdCallerOnce) {
+  // The real template: after the game document, the ad caller, the mediation and the
+  // network adapters exist and the start-up banner is asked for.
+  adsCaller = adsCallerTemplate();
+  withStartScreen = false;  // the main menu is up by then
+  ASSERT_TRUE(runStages("FbBaner_ID=\"fb-banner\"", "Inster_StartAdOrder=\"admob\"", ""));
+  ASSERT_TRUE(stepUntil([] { return Adscaller::instance && MainAdsManagerController::instance; }));
+  EXPECT_TRUE(FBEventHandler::instance);
+  EXPECT_TRUE(FB_BannerEventHandler::instance);
+  EXPECT_TRUE(UnityAdsEventHandler::instance);
+  EXPECT_EQ(engine::findObjectsOfType<Adscaller>().size(), 1u);
+  EXPECT_EQ(sdk::adsim::network().loadsAsked("admob", AdIDs::AdmobInter), 1);
+  EXPECT_FALSE(Log::contains("Instantiate: the template is missing"));
+  EXPECT_FALSE(Log::contains("ex-"));
 }
 
 }  // namespace

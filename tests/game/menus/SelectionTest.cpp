@@ -1,6 +1,8 @@
 // The selection screen: the keys of a fresh install, the mode flags, unlock counts against
 // pressable level buttons, the level press and what it stores, the panels and the back buttons.
 
+#include <fstream>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
@@ -135,6 +137,19 @@ TEST_F(SelectionTest, LevelOpenIsClampedIntoItsRangeAtStart) {
     EXPECT_EQ(Settings::getInt("LevelOpen"), want) << stored;
     EXPECT_EQ(MissionOneSelection_LS6::instnce->levelOpen, want);
   }
+}
+
+TEST_F(SelectionTest, TextsWhereNumbersBelongReadAsMissingAndTheScreenStartsSoundly) {
+  // Written before the store is first used, as a damaged or hand-edited file would be.
+  std::ofstream(dir / "settings.json")
+      << R"({"values": {"LevelOpen": "many", "mode2": "x", "mode3_currentLvl": "four", "coinscore": 700}, "version": 1})";
+  open("Mission_LS6");
+  EXPECT_EQ(Settings::getInt("LevelOpen"), 1);
+  EXPECT_EQ(flags(), "11111111");
+  EXPECT_EQ(Settings::getInt("mode3_currentLvl"), 1);
+  EXPECT_EQ(Settings::getInt("coinscore"), 700) << "the good values are kept";
+  openMode(3);
+  EXPECT_EQ(pressableLevels(3), 1);
 }
 
 TEST_F(SelectionTest, AStrangeModeFlagIsLoggedAndReset) {
