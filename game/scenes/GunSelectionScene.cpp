@@ -58,26 +58,20 @@ engine::MaterialRef rifleOnStand() {
 struct Finish {
   const char* name;
   const char* text;
-  int damage, zoom, steadiness;  // of 5
 };
 
-/// The description panel of one carousel position: name, text, three bars, and its price area.
-GameObject* describe(GameObject* parent, const std::string& name, const Finish& f) {
+/// The description panel of one carousel position: name, text, a swatch of the finish, and
+/// its price area. The finishes are looks only, and the card says so.
+GameObject* describe(GameObject* parent, const std::string& name, const Finish& f, const engine::TextureRef& finish) {
   GameObject* card = &menuart::panel(parent, name, vec2(0, 0), vec2(470, 290), vec2(30, 110))->gameObject();
   menuart::title(card, "Name", f.name, vec2(0.5f, 1), vec2(440, 50), vec2(0, -12), 34);
   widgets::text(card, "Text", f.text, vec2(0.5f, 1), vec2(430, 50), vec2(0, -62), 19, engine::TextAnchor::MiddleCenter,
                 Color{0.82f, 0.85f, 0.9f, 1});
-  const std::pair<const char*, int> bars[] = {{"Damage", f.damage}, {"Zoom", f.zoom}, {"Steadiness", f.steadiness}};
-  for (int i = 0; i < 3; ++i) {
-    const float y = -124.0f - 28.0f * static_cast<float>(i);
-    widgets::text(card, bars[i].first, bars[i].first, vec2(0, 1), vec2(130, 26), vec2(14, y), 18,
-                  engine::TextAnchor::MiddleRight);
-    for (int k = 0; k < 5; ++k)
-      widgets::image(card, std::string(bars[i].first) + "Pip" + std::to_string(k), vec2(0, 1), vec2(34, 14),
-                     vec2(158.0f + 40.0f * static_cast<float>(k), y - 6),
-                     k < bars[i].second ? Color{1, 0.72f, 0.15f, 1} : Color{1, 1, 1, 0.15f})
-          ->raycastTarget = false;
-  }
+  engine::Image* swatch = widgets::image(card, "Swatch", vec2(0, 1), vec2(120, 72), vec2(24, -122), Color::white());
+  swatch->texture = finish;
+  swatch->raycastTarget = false;
+  widgets::text(card, "Note", "Looks only: every finish shoots the same.", vec2(0, 1), vec2(290, 72), vec2(160, -122),
+                18, engine::TextAnchor::MiddleLeft, Color{0.7f, 0.75f, 0.82f, 1});
   return card;
 }
 
@@ -127,16 +121,15 @@ void buildGunSelectionScene(engine::Scene&) {
   video->onClick.add(engine::Ref<engine::Component>(caller), "showvideo");
 
   // [SECTION] The carousel: arrows, descriptions and purchases
-  const Finish specs[] = {
-      {"Classic Steel", "Blued steel and walnut: trusted on every range.", 3, 3, 4},
-      {"Royal Gold", "Engraved gold plate for a marksman who has earned it.", 4, 4, 4},
-      {"Woodland Ghost", "Forest camouflage that vanishes among the trees.", 4, 3, 5}};
-  GameObject* spec1 = describe(canvas, "Spec1", specs[0]);
+  const Finish specs[] = {{"Classic Steel", "Blued steel and walnut: trusted on every range."},
+                           {"Royal Gold", "Engraved gold plate for a marksman who has earned it."},
+                           {"Woodland Ghost", "Forest camouflage that vanishes among the trees."}};
+  GameObject* spec1 = describe(canvas, "Spec1", specs[0], finishes[2]);
   widgets::text(spec1, "Free", "OWNED", vec2(1, 0), vec2(190, 64), vec2(-16, 16), 26, engine::TextAnchor::MiddleCenter,
                 Color{0.4f, 0.95f, 0.45f, 1});
-  GameObject* spec2 = describe(canvas, "Spec2", specs[1]);
+  GameObject* spec2 = describe(canvas, "Spec2", specs[1], finishes[0]);
   engine::Button* buy3 = buyButton(spec2, "Buy3", 4000);
-  GameObject* spec3 = describe(canvas, "Spec3", specs[2]);
+  GameObject* spec3 = describe(canvas, "Spec3", specs[2], finishes[1]);
   engine::Button* buy2 = buyButton(spec3, "Buy2", 2500);
   // The balance on show follows a purchase.
   auto refresh = [buy] {
