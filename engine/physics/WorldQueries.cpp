@@ -126,22 +126,32 @@ struct RayCollector final : btCollisionWorld::RayResultCallback {
   }
 };
 
+// Whether a collider belongs to the character's own object tree (a creature's body parts): a
+// character neither bumps into nor is pushed out of its own parts.
+bool partOf(const WorldImpl& world, const btCollisionObject* o, const Transform* mover) {
+  if (!mover) return false;
+  const Collider* c = world.colliderFor(o, -1);
+  return c && c->transform().isChildOf(*mover);
+}
+
 // Collects the colliders touching a probe object (a query sphere, or a character's capsule).
 struct ContactCollector final : btCollisionWorld::ContactResultCallback {
-  ContactCollector(const WorldImpl& w, const btCollisionObject* self, std::uint32_t mask, bool triggers, bool solidOnly)
-      : world(w), self(self), mask(mask), triggers(triggers), solidOnly(solidOnly) {}
+  ContactCollector(const WorldImpl& w, const btCollisionObject* self, std::uint32_t mask, bool triggers, bool solidOnly,
+                   const Transform* mover = nullptr)
+      : world(w), self(self), mask(mask), triggers(triggers), solidOnly(solidOnly), mover(mover) {}
   const WorldImpl& world;
   const btCollisionObject* self;
   std::uint32_t mask;
   bool triggers;
   bool solidOnly;
+  const Transform* mover;
   std::vector<Collider*> found;
   float deepest = 0;  // most negative distance
   vec3 push{0.0f};    // moves the probe out of the deepest contact
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    if (o == self) return false;
+    if (o == self || partOf(world, o, mover)) return false;
     return solidOnly ? world.solidCandidate(o) : world.queryCandidate(o, mask, triggers);
   }
   btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
@@ -168,13 +178,15 @@ struct ContactCollector final : btCollisionWorld::ContactResultCallback {
 };
 
 struct SweepCollector final : btCollisionWorld::ClosestConvexResultCallback {
-  SweepCollector(const WorldImpl& w, const btCollisionObject* self, const btVector3& from, const btVector3& to)
-      : ClosestConvexResultCallback(from, to), world(w), self(self) {}
+  SweepCollector(const WorldImpl& w, const btCollisionObject* self, const Transform* mover, const btVector3& from,
+                 const btVector3& to)
+      : ClosestConvexResultCallback(from, to), world(w), self(self), mover(mover) {}
   const WorldImpl& world;
   const btCollisionObject* self;
+  const Transform* mover;
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    return o != self && world.solidCandidate(o);
+    return o != self && world.solidCandidate(o) && !partOf(world, o, mover);
   }
 };
 
@@ -276,7 +288,7 @@ bool WorldImpl::sweepCharacter(const CharacterController& cc, vec3 from, vec3 to
   if (glm::length(to - from) < 1e-7f) return false;
   const btCollisionObject* self = s->object.get();
   const btVector3 a = toBt(from), b = toBt(to);
-  SweepCollector cb(*this, self, a, b);
+  SweepCollector cb(*this, self, &cc.transform(), a, b);
   const auto* shape = static_cast<const btConvexShape*>(s->shape.get());
   world_->convexSweepTest(shape, btTransform(btQuaternion::getIdentity(), a),
                           btTransform(btQuaternion::getIdentity(), b), cb, 0);
@@ -296,7 +308,7 @@ vec3 WorldImpl::depenetrateCharacter(const CharacterController& cc, vec3 centre)
   btCollisionObject* self = s->object.get();
   for (int i = 0; i < 4; ++i) {
     self->setWorldTransform(btTransform(btQuaternion::getIdentity(), toBt(centre)));
-    ContactCollector cb(*this, self, ~0u, false, true);
+    ContactCollector cb(*this, self, ~0u, false, true, &cc.transform());
     world_->contactTest(self, cb);
     if (cb.deepest > -1e-4f) break;
     centre += cb.push;

@@ -54,6 +54,8 @@ bool outside(const std::array<vec4, 6>& planes, const Bounds& b) {
   return false;
 }
 
+constexpr float kBackdropRadius = 60, kBackdropDistance = 1e5f;
+
 const Material& defaultMaterial() {
   static const Material m(Color::white(), "default");
   return m;
@@ -109,7 +111,11 @@ DrawList RenderSystem::collect(const Camera& camera) const {
     const Bounds b = mr->worldBounds();
     if (outside(planes, b)) continue;
     const Material* mat = mr->material ? mr->material.get() : &defaultMaterial();
-    DrawItem item{mr, mr->mesh.get(), mat, mr->transform().localToWorld(), glm::length(b.center - eye)};
+    float distance = glm::length(b.center - eye);
+    // Grounds, horizons and other backdrops larger than the space they surround: opaque, they go
+    // after everything of ordinary size, so the depth test spares the pixels the props cover.
+    if (!mat->transparent && glm::length(b.extents) > kBackdropRadius) distance += kBackdropDistance;
+    DrawItem item{mr, mr->mesh.get(), mat, mr->transform().localToWorld(), distance};
     (mat->transparent ? list.transparent : list.opaque).push_back(item);
   }
   std::stable_sort(list.opaque.begin(), list.opaque.end(), [](const DrawItem& a, const DrawItem& b) { return a.distance < b.distance; });

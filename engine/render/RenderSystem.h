@@ -26,7 +26,7 @@ struct DrawItem {
   const Mesh* mesh;
   const Material* material;
   glm::mat4 model;
-  float distance;  // from the camera to the bounds' centre
+  float distance;  // from the camera to the bounds' centre (opaque backdrops: pushed behind everything else)
 };
 
 /// What one camera draws, ready for a back end.
@@ -62,7 +62,8 @@ class RenderSystem : public System {
   std::vector<Camera*> cameras() const;
   /// Enabled lights on active objects.
   std::vector<Light*> lights() const;
-  /// What a camera draws: its culling mask applied, opaque front to back, transparent back to front.
+  /// What a camera draws: its culling mask applied, opaque front to back (backdrops over 60 units
+  /// across, such as the ground, last), transparent back to front.
   DrawList collect(const Camera& camera) const;
   /// Every registered camera, enabled or not (used by Camera::main()).
   std::vector<Camera*> allCameras() const;

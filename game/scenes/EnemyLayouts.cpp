@@ -121,13 +121,12 @@ void dressCreature(GameObject* go, const std::string& kind) {
   anim->cullingType = engine::Animation::Culling::BasedOnRenderers;
   wander->Myself = model;
 
-  // The shot meets the body and the head (triggers: the creature's own mover walks through them).
+  // The shot meets the body and the head (the creature's own mover passes through its parts).
   auto hitBox = [&](const char* part, vec3 size, vec3 centre) {
     GameObject* p = &model->transform().find(part)->gameObject();
     auto* box = p->addComponent<engine::BoxCollider>();
     box->setSize(size);
     box->setCenter(centre);
-    box->setTrigger(true);
     return p;
   };
   auto* body = hitBox("Body", a.bodySize, a.bodyCentre)->addComponent<Hit_Body>();

@@ -55,7 +55,8 @@ void Enemy::onUpdate() {
     moveDirection = engine::vec3(0.0f);
   }
   const engine::vec3 step = engine::vec3(moveDirection.x, fallvelocity, moveDirection.z) * Speed * dt;
-  if (engine::CharacterController* cc = characterController.get()) cc->move(step);
+  // Standing idle on the ground it stays where it is: no sweep of the mover for nothing.
+  if (engine::CharacterController* cc = characterController.get(); cc && !(state == 1 && isGrounded)) cc->move(step);
   if (!isGrounded) fallvelocity += -90 * GravityMult * dt;
 }
 

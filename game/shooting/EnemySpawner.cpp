@@ -13,8 +13,9 @@ void EnemySpawner::onStart() {
 
 void EnemySpawner::onUpdate() {
   if (!Enabled || !usable_) return;
-  if (spawning::countTagged(Tag) >= enemyCount) return;
+  // The time first: counting the population looks at every tagged object.
   if (engine::Time::time() <= timetemp + timeSpawn) return;
+  if (spawning::countTagged(Tag) >= enemyCount) return;
   timetemp = static_cast<float>(engine::Time::time());
   const engine::TemplateRef& t = Objectman[static_cast<std::size_t>(indexSpawn)];
   if (t)

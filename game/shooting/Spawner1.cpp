@@ -22,8 +22,8 @@ engine::vec3 Spawner1::TerrainFloor(engine::vec3 position) const {
 
 void Spawner1::onUpdate() {
   if (!usable_) return;
-  if (spawning::countTagged(Objectman->tag()) >= enemyCount) return;
   if (engine::Time::time() <= timetemp + timeSpawn) return;
+  if (spawning::countTagged(Objectman->tag()) >= enemyCount) return;
   timetemp = static_cast<float>(engine::Time::time());
   Objectman->instantiate(TerrainFloor(transform().position() + spawning::randomOffset(radiun)), engine::quat(1, 0, 0, 0));
 }

@@ -21,7 +21,7 @@ class FlightView : public engine::Component {
   engine::Ref<engine::GameObject> Target;
   std::string TargetTag = "Player";
   /// Where the chase camera sits, in the target's level axes (x right, y up, z ahead).
-  engine::vec3 Offset{0, 5, -18};
+  engine::vec3 Offset{0, 6.5, -17};
   /// How fast it catches up, per second.
   float Damping = 5;
   /// It looks at the point this far ahead of the target.

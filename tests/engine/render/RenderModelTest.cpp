@@ -99,13 +99,15 @@ TEST_F(Scene, TransparentSurfacesComeBackToFrontAfterTheOpaqueOnes) {
     for (int z : {4, 9, 6}) cube("glass" + std::to_string(z), {0, 0, static_cast<float>(z)}, Material::makeGlass({0, 1, 0, 0.5f}));
     cube("near", {0, 0, 7});
     cube("far", {0, 0, 3});
+    // A ground far larger than the view: drawn after the boxes standing on it.
+    GameObject::create("Ground")->addComponent<MeshRenderer>(Mesh::plane(400, 400), Material::makeLit(Color::green()));
   };
   load();
   rs().setRecording(true);
   h.step();
   const auto& cam = rs().lastFrame().at(0);
   EXPECT_EQ(cam.transparent, (std::vector<std::string>{"glass9", "glass6", "glass4"}));
-  EXPECT_EQ(cam.opaque, (std::vector<std::string>{"far", "near"}));  // front to back
+  EXPECT_EQ(cam.opaque, (std::vector<std::string>{"far", "near", "Ground"}));  // front to back, the backdrop last
 }
 
 TEST_F(Scene, ParticlesLiveTheirLifetimeInGameTime) {

@@ -1,0 +1,61 @@
+// One headless frame of the levels full of life (level 25, without any, for comparison): level 30 (mode 5) with its creatures and its
+// herd spawner topped up, wandering and animated; level 40 (mode 6) with its convoy driving;
+// level 45 (mode 7), a dogfight of four enemy pilots against the player's aircraft, guns firing.
+// The game runs (Play pressed, the intro over) before the frames are measured.
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Paths.h"
+#include "engine/ui/Button.h"
+#include "game/scenes/GameScenes.h"
+#include "game/scenes/LevelEntrance.h"
+#include "game/gameplay/TimeController.h"
+#include "kits/aircombat/DamageManager.h"
+#include "kits/aircombat/WeaponLauncher.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void BM_EnemyLevelFrame(benchmark::State& state) {
+  const int level = static_cast<int>(state.range(0));
+  engine::Log::setEcho(false);
+  const fs::path dir = fs::temp_directory_path() / ("shardshot-enemy-bench-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  engine::Paths::setDataDir(dir.string());
+  engine::Paths::setAssetsDir(std::string(SHARDSHOT_SOURCE_DIR) + "/assets");
+  {
+    engine::Engine engine;
+    registerGameScenes(engine.scenes());
+    engine.scenes().loadNow(0);
+    engine.runFrame(1.0 / 60);
+    if (!enterLevelAsPressed(level)) return state.SkipWithError("no such level");
+    for (int i = 0; i < 3; ++i) engine.runFrame(1.0 / 60);
+    if (!engine::pressButtonOn("PlayButton").empty()) return state.SkipWithError("no Play button");
+    // Past the intro; the herd has grown to its count by then. The countdown is held and
+    // nobody can die, so the level plays on however long the measurement takes.
+    for (int i = 0; i < 60 * 8; ++i) engine.runFrame(1.0 / 60);
+    if (auto* timer = engine::findObjectOfType<TimeController>()) timer->setEnabled(false);
+    for (kits::DamageManager* d : engine::findObjectsOfType<kits::DamageManager>()) d->HP = 1 << 30;
+    int enemies = 0;
+    for (auto _ : state) {
+      // The dogfight keeps every gun firing, the player's too.
+      for (kits::WeaponController* w : engine::findObjectsOfType<kits::WeaponController>()) w->LaunchWeapon();
+      engine.runFrame(1.0 / 60);
+      enemies = static_cast<int>(engine::GameObject::findGameObjectsWithTag("Enemy").size());
+    }
+    state.counters["enemies"] = enemies;
+  }
+  engine::Paths::setDataDir("");
+  fs::remove_all(dir);
+}
+BENCHMARK(BM_EnemyLevelFrame)->ArgName("level")->Arg(25)->Arg(30)->Arg(40)->Arg(45)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
