@@ -213,7 +213,7 @@ void LevelManger::onStart() {
 
 void LevelManger::onUpdate() {
   engine::Text* t = texttarget.get();
-  if (t && ObjectiveHandler::instance) t->text = std::to_string(ObjectiveHandler::instance->Enemies);
+  if (t && ObjectiveHandler::instance) t->text = std::to_string(ObjectiveHandler::instance->targetsLeft());
 }
 
 void LevelManger::playSound() {

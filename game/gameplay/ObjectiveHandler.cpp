@@ -69,6 +69,13 @@ void ObjectiveHandler::reportSuccess() {
   if (GameManager_LS6::instance) GameManager_LS6::instance->OnSuccessAfter();
 }
 
+int ObjectiveHandler::targetsLeft() {
+  if (Started || Progress != 0) return Enemies;
+  const Level* level = currentObjectives();
+  if (!level || level->All.empty() || level->All[0].type != ObjectiveTypes::Kill) return 0;
+  return static_cast<int>(level->All[0].AsociatedObjects.size());
+}
+
 void ObjectiveHandler::InitObjeiveMech() {
   Level* level = currentObjectives();
   if (!level) return;

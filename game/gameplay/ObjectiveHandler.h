@@ -35,6 +35,10 @@ class ObjectiveHandler : public engine::Component {
   bool fadeIn = false;
   bool fadeOut = false;
 
+  /// The targets the player has still to hit as the HUD shows them: before the objectives
+  /// start (during the intro) the whole first Kill objective, then Enemies; a level already
+  /// won in its intro has none left.
+  int targetsLeft();
   /// Starts the objectives (called at the end of the level intro).
   void InitObjeiveMech();
   /// One target of the current Kill objective is done.

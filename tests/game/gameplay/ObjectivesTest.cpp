@@ -12,6 +12,8 @@ TEST_F(GameplayTest, AKillObjectiveCountsItsTargetsAndReportsSuccessOnce) {
   objectiveLists = killLevels(std::vector<int>(50, 5));
   enter(8);
   EXPECT_EQ(s.objectives->Enemies, 0) << "0 before the objectives start";
+  h->step(1);
+  EXPECT_EQ(s.counter->text, "5") << "the HUD shows what is to be hit from the start, not 0";
   play();
   EXPECT_EQ(s.objectives->Enemies, 5);
   EXPECT_TRUE(testkit::Harness::logged("current level : 7 enemies : 5"));
@@ -36,6 +38,8 @@ TEST_F(GameplayTest, AKillReportDuringTheIntroCompletesTheObjectiveAtOnce) {
   s.objectives->EnemyKilled();
   EXPECT_EQ(s.objectives->Enemies, 0);
   EXPECT_TRUE(s.controller->isInvoking("OnSuccess"));
+  h->step(1);
+  EXPECT_EQ(s.counter->text, "0");
 }
 
 TEST_F(GameplayTest, ALevelIndexOutsideTheListsIgnoresKillReports) {
