@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The advertising over loopback, end to end and headless: serves the account and game
-# documents, runs scripts/ads.script and checks what the issue of the mediation promises:
+# documents, runs scripts/ads.script and checks what the mediation must show over it:
 # the placements walked their lists, the rewarded video paid 500 once, the frame-rate
 # decider left its record.
 #

@@ -6,6 +6,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "kits/aircombat/Projectile.h"
@@ -114,7 +115,6 @@ EnemyKit::Animal makeAnimal(const AnimalShape& s) {
       },
       std::string("AnimalLeg_") + s.kind);
   const float hipY = s.height - s.girth * 0.2f;
-  a.legLength = hipY;
   const float fz = s.length * 0.42f, bz = -s.length * 0.4f, hx = s.girth * 0.3f;
   a.hips[0] = vec3(-hx, hipY, fz);
   a.hips[1] = vec3(hx, hipY, fz);
@@ -361,14 +361,19 @@ EnemyKit::EnemyKit() {
   vehicles.push_back(makeVehicle("car", {0.75f, 0.15f, 0.12f, 1}));
   vehicles.push_back(makeVehicle("jeep", {0.36f, 0.42f, 0.22f, 1}));
   tyreRubber = engine::Material::makeLit(Color::white(), "Tyre");
-  glass = engine::Material::makeGlass(Color{0.6f, 0.75f, 0.85f, 0.5f}, "Windscreen");
-  metal = engine::Material::makeLit(Color{0.6f, 0.62f, 0.65f, 1}, "Metal");
 
   fighter = makeAircraft({0.62f, 0.2f, 0.16f, 1}, {0.18f, 0.18f, 0.2f, 1}, "Fighter");
   player = makeAircraft({0.72f, 0.75f, 0.78f, 1}, {0.15f, 0.3f, 0.65f, 1}, "Player");
 
   // Effects: a fireball with smoke, and a small spark where a shot strikes.
-  explosion = engine::Template::make("Explosion", [](engine::GameObject& root) {
+  blast = synth("explosion", 1.6f, [](float t, float n) {
+    return (n * 2.0f + 0.7f * std::sin(kTau * (50 - 20 * t) * t)) * std::exp(-t * 3.0f);
+  });
+  explosion = engine::Template::make("Explosion", [sound = blast](engine::GameObject& root) {
+    auto* source = root.addComponent<engine::AudioSource>();
+    source->clip = sound;
+    source->spatialBlend = 1;
+    source->playOnStart = true;
     burst(root, {1, 0.75f, 0.25f, 1}, {0.9f, 0.2f, 0.05f, 0}, 70, 14, 1.4f, 1.0f);
     engine::GameObject* smoke = engine::GameObject::create("Smoke", &root.transform());
     burst(*smoke, {0.25f, 0.24f, 0.22f, 0.8f}, {0.4f, 0.4f, 0.4f, 0}, 40, 5, 2.5f, 2.6f);
@@ -401,9 +406,6 @@ EnemyKit::EnemyKit() {
     return (n * 1.8f + 0.6f * std::sin(kTau * 90 * t)) * std::exp(-t * 16);
   });
   rocketShot = synth("rocket_launch", 0.7f, [](float t, float n) { return n * 1.5f * std::min(1.0f, t * 20) * std::exp(-t * 4); });
-  blast = synth("explosion", 1.6f, [](float t, float n) {
-    return (n * 2.0f + 0.7f * std::sin(kTau * (50 - 20 * t) * t)) * std::exp(-t * 3.0f);
-  });
   hitCrack = synth("hit_crack", 0.12f, [](float t, float n) { return n * 2.0f * std::exp(-t * 60); });
   engineHum = synth("engine_hum", 2.0f, [](float t, float n) {
     return 0.35f * std::sin(kTau * 95 * t) + 0.2f * std::sin(kTau * 190 * t) + 0.25f * n;

@@ -25,7 +25,6 @@ struct EnemyKit {
     engine::vec3 headCentre{0.0f};
     engine::vec3 hips[4];  // front left, front right, back left, back right
     engine::vec3 tailRoot{0.0f};
-    float legLength = 0.5f;
     float speed = 3;
     int hp = 100;
     int score = 10;
@@ -58,7 +57,7 @@ struct EnemyKit {
   Aircraft fighter, player;
   /// Clips of the animals' model (paths "Body", "Head", "Tail", "LegFL", "LegFR", "LegBL", "LegBR").
   engine::AnimationClipRef run, walk, idle;
-  engine::MaterialRef tyreRubber, glass, metal;
+  engine::MaterialRef tyreRubber;
   /// Shots of the air-combat weapons: a tracer, a cannon shell, a rocket, a missile.
   engine::TemplateRef tracer, shell, rocket, missile, enemyTracer;
   engine::TemplateRef explosion, spark;

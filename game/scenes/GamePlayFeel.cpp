@@ -43,7 +43,11 @@ bool AimingSettings::bulletCameraOn() {
 
 void AimingSettings::setBulletCameraOn(bool on) { engine::Settings::setInt(kBulletCameraKey, on ? 1 : 2); }
 
-std::string controlsHelpText() {
+std::string controlsHelpText(bool flight) {
+  if (flight)
+    return "Drag to steer, hold FIRE or Space to shoot\n"
+           "WEAPON, Q or Tab: next weapon    VIEW or C: camera\n"
+           "Esc: pause    F11: full screen";
   return "Hold a finger or the left button to aim, drag to turn, release to fire\n"
          "Right button: scope up at once, left button fires\n"
          "Wheel: zoom    Shift: hold your breath    Esc: pause    F11: full screen";
@@ -53,6 +57,7 @@ namespace {
 
 const vec2 kCentre{0.5f, 0.5f};
 const vec2 kTop{0.5f, 1.0f};
+const vec2 kLeft{0.0f, 0.5f};
 
 // [SECTION] Pause panel settings
 
@@ -203,12 +208,23 @@ void addAimingFeel(const AimingFeelScene& s) {
   }
 
   // [SECTION] Controls help on the Play panel
-  if (s.playPanel) {
+  if (s.playPanel && s.flight) {
+    // The flight's controls take the lower right (weapon row, WEAPON, FIRE) and the lower
+    // left corner (VIEW): the help stands at the left, between the Play control and VIEW,
+    // and says what the one-line hint would, so that hint goes.
+    if (engine::Transform* hint = s.playPanel->transform().find("PlayHint")) hint->gameObject().setActive(false);
+    engine::Image* help = widgets::image(s.playPanel, "ControlsHelp", kLeft, vec2(520, 100), vec2(20, -120),
+                                         Color{0, 0, 0, 0.55f});
+    help->raycastTarget = false;
+    widgets::text(&help->gameObject(), "ControlsHelpText", controlsHelpText(true), kCentre, vec2(500, 94), vec2(0),
+                  20);
+  } else if (s.playPanel) {
     // Under the Play control's own hint, clear of the bullet counter in the corner below.
     engine::Image* help = widgets::image(s.playPanel, "ControlsHelp", kCentre, vec2(760, 100), vec2(0, -200),
                                          Color{0, 0, 0, 0.55f});
     help->raycastTarget = false;
-    widgets::text(&help->gameObject(), "ControlsHelpText", controlsHelpText(), kCentre, vec2(740, 94), vec2(0), 20);
+    widgets::text(&help->gameObject(), "ControlsHelpText", controlsHelpText(false), kCentre, vec2(740, 94), vec2(0),
+                  20);
   }
 
   addPauseSettings(s);

@@ -38,10 +38,12 @@ struct AimingFeelScene {
   engine::GameObject* failedRoot = nullptr;
   engine::GameObject* failedBox = nullptr;
   float failedReasonTop = 0;
+  /// A flight level: the aircraft's controls, not the rifle's.
+  bool flight = false;
 };
 
-/// The text of the controls help on the Play panel.
-std::string controlsHelpText();
+/// The text of the controls help on the Play panel: the rifle's, or the aircraft's in a flight.
+std::string controlsHelpText(bool flight);
 
 /// Adds every piece above to the scene being built.
 void addAimingFeel(const AimingFeelScene& scene);

@@ -353,6 +353,7 @@ void buildGamePlayScene(engine::Scene&) {
   feel.failedRoot = failedRoot;
   feel.failedBox = failedBox;
   feel.failedReasonTop = kTitleBand - 12;
+  feel.flight = isFlightLevel(currentLevel);
   addAimingFeel(feel);
 
   // [SECTION] The flight variant: in a flight level the aircraft takes the rifle's place.

@@ -12,17 +12,6 @@
 
 namespace kits {
 
-namespace {
-
-float headingDelta(float a, float b) {
-  float d = std::fmod(b - a, 360.0f);
-  if (d > 180) d -= 360;
-  if (d < -180) d += 360;
-  return d;
-}
-
-}  // namespace
-
 void AIController::onWake() {
   if (!flight) flight = getComponent<FlightSystem>();
   if (!weapons) weapons = getComponent<WeaponController>();
@@ -71,7 +60,7 @@ void AIController::steerTowards(engine::vec3 point) {
   const engine::vec3 d = glm::normalize(to);
   const float wantHeading = glm::degrees(std::atan2(d.x, d.z));
   const float wantPitch = glm::degrees(std::asin(std::clamp(d.y, -1.0f, 1.0f)));
-  f->AxisControl({std::clamp(headingDelta(f->heading(), wantHeading) / 25.0f, -1.0f, 1.0f),
+  f->AxisControl({std::clamp(FlightSystem::headingChange(f->heading(), wantHeading) / 25.0f, -1.0f, 1.0f),
                   std::clamp((wantPitch - f->pitch()) / 15.0f, -1.0f, 1.0f)});
 }
 

@@ -10,17 +10,12 @@
 
 namespace kits {
 
-namespace {
-
-/// Signed difference b - a of two headings, in -180..180.
-float headingDelta(float a, float b) {
-  float d = std::fmod(b - a, 360.0f);
+float FlightSystem::headingChange(float from, float to) {
+  float d = std::fmod(to - from, 360.0f);
   if (d > 180) d -= 360;
   if (d < -180) d += 360;
   return d;
 }
-
-}  // namespace
 
 void FlightSystem::onStart() {
   const engine::vec3 f = transform().forward();
@@ -42,7 +37,7 @@ void FlightSystem::onPhysicsStep() {
   const engine::vec2 away(p.x - AreaCentre.x, p.z - AreaCentre.z);
   if (AreaRadius > 0 && glm::length(away) > AreaRadius) {
     const float home = glm::degrees(std::atan2(-away.x, -away.y));
-    stick.x = std::clamp(headingDelta(yaw_, home) / 30.0f, -1.0f, 1.0f);
+    stick.x = std::clamp(headingChange(yaw_, home) / 30.0f, -1.0f, 1.0f);
   }
   // Over the last few units above the floor (and below the ceiling) the steepest dive (climb)
   // allowed shrinks to level flight, so the aircraft flattens out instead of striking it.

@@ -33,6 +33,8 @@ class FlightSystem : public engine::Component {
   /// Changes the speed by `delta` units per second.
   void SpeedUp(float delta);
 
+  /// The turn from heading `from` to heading `to`, degrees in -180..180 (positive: to the right).
+  static float headingChange(float from, float to);
   /// Heading in degrees (0 along +z, growing to the right) and nose-up pitch in degrees.
   float heading() const { return yaw_; }
   float pitch() const { return pitch_; }

@@ -183,6 +183,49 @@ TEST_F(AimingFeelTest, DialogLinesAndButtonsKeepApartInsideTheirBoxes) {
   }
 }
 
+TEST_F(AimingFeelTest, PlayPanelHelpFitsTheLevelsControlsAtEveryAspect) {
+  // The rifle's help beside the rifle's controls; in a flight the aircraft's help, clear of
+  // the flight's buttons and weapon row (the rifle's hint and help ran under them).
+  struct Case {
+    int level;
+    std::vector<std::string> others;
+    const char* says;
+    const char* never;
+  };
+  const Case cases[] = {
+      {1, {"PlayPanel/PlayButton", "PlayPanel/PlayHint", "SniperControls/BulletsPanel"}, "release to fire", "FIRE"},
+      {41,
+       {"PlayPanel/PlayButton", "FlightControls/WeaponBtn", "FlightControls/ViewBtn", "FlightHUD/WeaponIconGUN",
+        "FlightHUD/KillsPanel"},
+       "hold FIRE",
+       "scope"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("level " + std::to_string(c.level));
+    enterLevel(c.level);
+    GameObject* canvas = GameObject::find("Canvas");
+    ASSERT_NE(canvas, nullptr);
+    const GameObject* help = GameObject::find("ControlsHelpText");
+    ASSERT_NE(help, nullptr);
+    const std::string said = help->getComponent<engine::Text>()->text;
+    EXPECT_NE(said.find(c.says), std::string::npos) << said;
+    EXPECT_EQ(said.find(c.never), std::string::npos) << said;
+    // The one-line hint of a flight is in the help itself.
+    EXPECT_EQ(shown("PlayHint"), c.level == 1);
+    for (const Aspect& a : kAspects) {
+      SCOPED_TRACE(a.name);
+      engine::Screen::setSize(a.w, a.h);
+      const auto helpRect = rectOf(canvas, "PlayPanel/ControlsHelp");
+      ASSERT_TRUE(helpRect);
+      EXPECT_TRUE(inside(*helpRect, Rect{0, 0, static_cast<float>(a.w), static_cast<float>(a.h)})) << text(*helpRect);
+      for (const std::string& p : c.others) {
+        const auto r = rectOf(canvas, p);
+        ASSERT_TRUE(r) << p;
+        EXPECT_FALSE(overlap(*helpRect, *r)) << text(*helpRect) << " overlaps " << p << " " << text(*r);
+      }
+    }
+  }
+}
+
 // [SECTION] Desktop controls
 
 TEST_F(AimingFeelTest, DesktopControlsDriveTheSameOperationsAsTouch) {
