@@ -2,7 +2,8 @@
 # Windowed smoke test: runs the demo scene in a real window with Mesa's software renderer
 # (SDL's offscreen video driver: no X server needed), writes a screenshot and checks that it
 # shows the scene: not blank, and the expected colours where the demo puts its sky, ground,
-# archery target, barrel and button (with its white label).
+# archery target (its gold ring, beside the bull's-eye dot), barrel and button (with its white
+# label).
 #
 #   scripts/smoke-window.sh [BUILD_DIR] [OUT_PNG]
 set -euo pipefail
@@ -30,7 +31,7 @@ trap 'rm -rf "$data"' EXIT
 "$check" "$out" --min-colors 2000 \
   640,8=127,84,99~40 \
   640,700=109,116,40~50 \
-  874,297=255,205,22~45 \
+  868,297=255,205,22~45 \
   1000,420=109,22,15~45 \
   640,617=235,107,31~30 \
   530,600:750,635=255,255,255~40

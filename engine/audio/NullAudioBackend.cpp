@@ -6,6 +6,9 @@
 namespace engine {
 
 void NullAudioBackend::record(AudioEvent e, const Voice& v) {
+  // A long headless run plays for hours: the oldest half goes once the history is full.
+  if (records_.size() >= 2 * kKeptRecords)
+    records_.erase(records_.begin(), records_.begin() + static_cast<std::ptrdiff_t>(kKeptRecords));
   records_.push_back({e, v.source, v.clip ? v.clip->name() : std::string(), v.params.volume, v.params.pitch,
                       v.params.loop, clock_});
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The silent back end of headless runs: voices keep time (real seconds times pitch) so
-// that isPlaying ends when a clip would, and every call is recorded for tests to read.
+// that isPlaying ends when a clip would, and the latest calls are recorded for tests to read.
 
+#include <cstddef>
 #include <string>
 #include <map>
 #include <vector>
@@ -37,9 +38,11 @@ class NullAudioBackend : public AudioBackend {
   bool held() const { return held_; }
   void tick(float realDelta) override;
 
-  /// Everything that happened, oldest first.
+  /// At least this many of the latest records are kept; older ones go, so the history stays bounded.
+  static constexpr std::size_t kKeptRecords = 1024;
+  /// What happened, oldest first: everything, or at least the latest kKeptRecords.
   const std::vector<AudioRecord>& records() const { return records_; }
-  /// How many Play records name this clip.
+  /// How many Play records (of those kept) name this clip.
   int playCount(const std::string& clip) const;
   void clearRecords() { records_.clear(); }
   /// Voices playing now.

@@ -39,6 +39,19 @@ void prune(std::vector<Ref<T>>& list) {
   std::erase_if(list, [](const Ref<T>& r) { return !r; });
 }
 
+// Registers a woken component. Headless and not recording, nothing reads the lists, so the
+// entries of destroyed components are dropped here too, whenever the list is full: it stays
+// within about twice what is alive however many scenes come and go, and each prune is paid
+// for by the adds since the last one.
+template <class T>
+void addLive(std::vector<Ref<T>>& list, T& item) {
+  if (list.size() == list.capacity()) {
+    prune(list);
+    if (list.size() > list.capacity() / 2) list.reserve(list.capacity() * 2);
+  }
+  list.emplace_back(&item);
+}
+
 // The six planes of a view-projection matrix, normals pointing inwards.
 std::array<vec4, 6> frustumPlanes(const glm::mat4& m) {
   const glm::mat4 t = glm::transpose(m);
@@ -132,10 +145,10 @@ DrawList RenderSystem::collect(const Camera& camera) const {
 
 void RenderSystem::requestScreenshot(std::string path) { screenshots_.push_back(std::move(path)); }
 
-void RenderSystem::add(Renderer& r) { renderers_.emplace_back(&r); }
-void RenderSystem::add(Camera& c) { cameras_.emplace_back(&c); }
-void RenderSystem::add(Light& l) { lights_.emplace_back(&l); }
-void RenderSystem::add(ParticleSystem& p) { particles_.emplace_back(&p); }
+void RenderSystem::add(Renderer& r) { addLive(renderers_, r); }
+void RenderSystem::add(Camera& c) { addLive(cameras_, c); }
+void RenderSystem::add(Light& l) { addLive(lights_, l); }
+void RenderSystem::add(ParticleSystem& p) { addLive(particles_, p); }
 
 void RenderSystem::draw() {
   ++framesDrawn_;

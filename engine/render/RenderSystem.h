@@ -104,6 +104,8 @@ class RenderSystem : public System {
   void add(Camera& c);
   void add(Light& l);
   void add(ParticleSystem& p);
+  /// Renderers registered and not yet dropped (those of destroyed objects go now and then).
+  std::size_t heldRenderers() const { return renderers_.size(); }
 
   void draw() override;
   void afterOverlay() override;

@@ -120,4 +120,17 @@ TEST_F(Sources, PlayOnStartAndTheListenerFollowTheirObjects) {
   EXPECT_EQ(backend().listenerPosition(), vec3(3, 4, 5));
 }
 
+TEST_F(Sources, TheHistoryKeepsTheLatestCallsAndStaysBounded) {
+  auto shot = AudioClip::gunShot();
+  const std::size_t kept = NullAudioBackend::kKeptRecords;
+  for (std::size_t i = 0; i < 10 * kept; ++i) src->playOneShot(shot, static_cast<float>(i % 7) / 7);
+  src->pitch = 1.5f;
+  src->play();
+  const auto& records = backend().records();
+  EXPECT_GE(records.size(), kept);
+  EXPECT_LT(records.size(), 2 * kept) << "a long run must not keep every call";
+  EXPECT_EQ(records.back().event, AudioEvent::Play);
+  EXPECT_EQ(records.back().pitch, 1.5f) << "the latest call is the one kept last";
+}
+
 }  // namespace
