@@ -75,12 +75,12 @@ void AdIcon_Shower::loadicons() {
 }
 
 engine::Routine AdIcon_Shower::LoadSave_Icon_Routine() {
-  co_await promotion::loadPicture(
-      temp_addpackage, temp_iconurl, AdIDs::icon_linkKey, [this](engine::TextureRef p) { showPicture(std::move(p)); },
-      [this] {
-        engine::log("icon not find");
-        hide();
-      });
+  promotion::PictureLoad load(temp_addpackage, temp_iconurl, AdIDs::icon_linkKey);
+  if (load.download()) co_await load.download();
+  if (!load.finish([this](engine::TextureRef p) { showPicture(std::move(p)); })) {
+    engine::log("icon not find");
+    hide();
+  }
 }
 
 engine::Routine AdIcon_Shower::ChildObj_LoadSave_Icon_Routine() {

@@ -60,14 +60,13 @@ void FullScreen_IntersController::icon_Controller() {
 }
 
 engine::Routine FullScreen_IntersController::LoadSave_Icon_Routine() {
-  // A failed download hides the picture's object; the scene stays until it is closed.
-  co_await promotion::loadPicture(
-      temp_addpackage, temp_iconurl, AdIDs::fullinters_linkKey,
-      [this](engine::TextureRef p) { showPicture(std::move(p)); },
-      [this] {
-        engine::log("icon not find");
-        gameObject().setActive(false);
-      });
+  promotion::PictureLoad load(temp_addpackage, temp_iconurl, AdIDs::fullinters_linkKey);
+  if (load.download()) co_await load.download();
+  if (!load.finish([this](engine::TextureRef p) { showPicture(std::move(p)); })) {
+    // The scene stays until it is closed.
+    engine::log("icon not find");
+    gameObject().setActive(false);
+  }
 }
 
 void FullScreen_IntersController::on_ClickAdButton() {

@@ -115,23 +115,23 @@ int randomIndex(const std::vector<std::string>& list) {
   return engine::Random::range(0, static_cast<int>(list.size()));
 }
 
-engine::Routine loadPicture(std::string package, std::string link, std::string key,
-                            std::function<void(std::shared_ptr<engine::Texture>)> show, std::function<void()> failed) {
-  const auto file = cacheFile(package, key);
-  if (file && cached(*file)) {
-    if (auto picture = decodeFile(*file)) show(std::move(picture));
-    co_return;
+PictureLoad::PictureLoad(const std::string& package, const std::string& link, const std::string& key)
+    : file_(cacheFile(package, key)) {
+  cached_ = file_ && cached(*file_);
+  if (cached_ || !file_) return;
+  if (const auto address = downloadAddress(link)) download_ = fetchImage(*address);
+}
+
+bool PictureLoad::finish(const std::function<void(std::shared_ptr<engine::Texture>)>& show) {
+  if (cached_) {
+    if (auto picture = decodeFile(*file_)) show(std::move(picture));
+    return true;
   }
-  const auto address = downloadAddress(link);
-  auto download = file && address ? fetchImage(*address) : nullptr;
-  if (download) co_await download;
-  if (!download || download->failed()) {
-    failed();
-    co_return;
-  }
-  const auto& bytes = download->bytes();
-  if (auto picture = decode(*file, bytes.data(), bytes.size())) show(std::move(picture));
-  store(*file, *download);
+  if (!download_ || download_->failed() || !download_->isDone()) return false;
+  const auto& bytes = download_->bytes();
+  if (auto picture = decode(*file_, bytes.data(), bytes.size())) show(std::move(picture));
+  store(*file_, *download_);
+  return true;
 }
 
 bool display(engine::GameObject& on, const std::shared_ptr<engine::Texture>& picture) {

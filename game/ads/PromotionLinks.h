@@ -13,8 +13,6 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/Routine.h"
-
 namespace engine {
 class GameObject;
 class WebRequest;
@@ -60,11 +58,23 @@ std::string entry(const std::vector<std::string>& list, int i);
 /// A uniform random index in [0, count) of a list (0 for an empty one).
 int randomIndex(const std::vector<std::string>& list);
 
-/// Loads the picture of a package: from its cache file under `key`, else downloaded from the
-/// link's address, shown and then cached. `show` gets the decoded picture (not called for
-/// bytes that are no image); `failed` runs when the download fails.
-engine::Routine loadPicture(std::string package, std::string link, std::string key,
-                            std::function<void(std::shared_ptr<engine::Texture>)> show, std::function<void()> failed);
+/// The picture of a package: from its cache file under a key when it is there, else
+/// downloaded from the link's address (and then cached). A routine awaits `download()` when
+/// there is one, then calls `finish`.
+class PictureLoad {
+ public:
+  PictureLoad(const std::string& package, const std::string& link, const std::string& key);
+  /// The download under way, or nullptr when the picture is cached or cannot be fetched.
+  const std::shared_ptr<engine::WebRequest>& download() const { return download_; }
+  /// Hands the decoded picture to `show` (not for bytes that are no image) and caches a
+  /// download; false when the picture could be neither read from the cache nor downloaded.
+  bool finish(const std::function<void(std::shared_ptr<engine::Texture>)>& show);
+
+ private:
+  std::optional<std::string> file_;
+  bool cached_ = false;
+  std::shared_ptr<engine::WebRequest> download_;
+};
 /// Puts a picture on the object's Image and switches it on; false (and nothing changes) for none.
 bool display(engine::GameObject& on, const std::shared_ptr<engine::Texture>& picture);
 
