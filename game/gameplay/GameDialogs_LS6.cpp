@@ -202,7 +202,18 @@ void GameDialogs_LS6::Btn_Next() {
   GlobalScripts::CurrLevelIndex += 1;
   Settings::setInt("CurrentLevel", n + 1);
   Settings::save();
-  if (int* position = ModeWiseLvlSelection::modePosition(ModeWiseLvlSelection::currentMode)) *position += 1;
+  // From a mode's last level Next goes on into the following mode, which is then the mode
+  // being played, as its level press would make it: its flag, its position. Otherwise the
+  // level would play and unlock as the old mode's (an archery level without its goal, a
+  // canyon level opening bottle-range positions past the end).
+  const auto [nextMode, nextPosition] = modeOfLevel ? modeOfLevel(n + 1) : std::pair<int, int>{0, 0};
+  if (nextMode != 0 && nextMode != ModeWiseLvlSelection::currentMode) {
+    ModeWiseLvlSelection::currentMode = nextMode;
+    for (int m = 1; m <= 8; ++m) Settings::setInt("mode" + std::to_string(m), m == nextMode ? 1 : 0);
+    if (int* position = ModeWiseLvlSelection::modePosition(nextMode)) *position = nextPosition;
+  } else if (int* position = ModeWiseLvlSelection::modePosition(ModeWiseLvlSelection::currentMode)) {
+    *position += 1;
+  }
   engine::Scenes().load("GamePlay_LS6");
   engine::log("Next Press");
   click();

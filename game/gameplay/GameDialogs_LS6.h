@@ -5,6 +5,9 @@
 // commercial-break panel. It also sets up the coin text, the gun's finish and the archery
 // counters at start, and moves the player on to the next level.
 
+#include <functional>
+#include <utility>
+
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 #include "engine/render/Material.h"
@@ -15,6 +18,10 @@ class GameDialogs_LS6 : public engine::Component {
  public:
   /// The scene's dialogs, set when it wakes, cleared when it is destroyed.
   static engine::Ref<GameDialogs_LS6> instance;
+  /// The mode that holds a global level and the level's 1-based position in it ({0, 0} when
+  /// none does); the gameplay scene sets it from the level data. Next reads it to go on into
+  /// the following mode from a mode's last level.
+  static inline std::function<std::pair<int, int>(int level)> modeOfLevel;
 
   // [SECTION] Set in the scene
   engine::Ref<engine::GameObject> successPanel;

@@ -114,6 +114,7 @@ void buildGamePlayScene(engine::Scene&) {
   dialogsObject->addComponent<engine::AudioSource>();
   auto* dialogs = dialogsObject->addComponent<GameDialogs_LS6>();
   dialogs->buttonSound = controller->buttonSound;
+  GameDialogs_LS6::modeOfLevel = [](int level) { return LevelData::shared().modeOf(level); };
   dialogs->lvlComplete = engine::AudioClip::tone(880, 0.6f, 0.4f, "level_complete");
   dialogs->lvlFail = engine::AudioClip::tone(196, 0.8f, 0.4f, "level_fail");
   auto* objectives = GameObject::create("ObjectiveHandler")->addComponent<ObjectiveHandler>();

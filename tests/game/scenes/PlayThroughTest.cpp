@@ -253,5 +253,33 @@ TEST_F(SceneTest, AfterRestartOrNextTheCrosshairWaitsForPlay) {
   }
 }
 
+// Next from a mode's last level goes on into the following mode as that mode's first level:
+// it plays by that mode's rules (the archery goal and counter) and its win opens that mode's
+// second level.
+TEST_F(SceneTest, NextFromAModesLastLevelPlaysAndUnlocksTheFollowingMode) {
+  struct Case {
+    int last, mode;
+  };
+  for (const Case c : {Case{10, 2}, Case{45, 8}}) {
+    SCOPED_TRACE("level " + std::to_string(c.last));
+    enterLevel(c.last);
+    play(*this);
+    for (int i = 0; i < 20; ++i) ObjectiveHandler::instance->EnemyKilled();
+    ASSERT_TRUE(h->stepUntil([this] { return shown("SuccessPanel"); }, 3));
+    ASSERT_TRUE(h->press("NextBtn"));
+    ASSERT_TRUE(h->stepUntil([this] { return shown("PlayPanel"); }, 2));
+    EXPECT_EQ(Settings::getInt("CurrentLevel"), c.last + 1);
+    EXPECT_EQ(ModeWiseLvlSelection::currentMode, c.mode);
+    EXPECT_EQ(*ModeWiseLvlSelection::modePosition(c.mode), 1);
+    EXPECT_EQ(Settings::getInt("mode" + std::to_string(c.mode)), 1);
+    EXPECT_FALSE(testkit::Harness::logged("plays the objectives and time of level index"));
+    EXPECT_EQ(GameDialogs_LS6::instance->archerTargetCountObj->activeSelf(), c.mode == 8);
+    const int before = Settings::getInt(ModeWiseLvlSelection::unlockKey(c.mode));
+    ASSERT_EQ(before, 1);
+    GameDialogs_LS6::instance->Dia_Success();
+    EXPECT_EQ(Settings::getInt(ModeWiseLvlSelection::unlockKey(c.mode)), 2) << "the new mode's second level opens";
+  }
+}
+
 }  // namespace
 }  // namespace scenetest
