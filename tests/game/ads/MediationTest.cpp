@@ -140,7 +140,9 @@ TEST_F(Mediation, PerformanceRulesSwitchBannerNetworksOrEverythingOff) {
     EXPECT_EQ(AdIDs::Check_AB, c.checkAB);
     EXPECT_EQ(AdIDs::Check_FB, c.checkFB);
     EXPECT_EQ(AdIDs::Ads_Off, c.adsOff);
-    if (c.rule != std::string("no")) EXPECT_TRUE(banners().empty());
+    if (c.rule != std::string("no")) {
+      EXPECT_TRUE(banners().empty());
+    }
     Adscaller::instance->show_smartbanner();
     run.stepSeconds(1.0);
     EXPECT_EQ(banners(), c.bannersAfterwards);

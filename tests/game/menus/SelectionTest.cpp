@@ -131,7 +131,7 @@ TEST_F(SelectionTest, PressingARealLevelButtonRunsItsThreeBindings) {
 }
 
 TEST_F(SelectionTest, LevelOpenIsClampedIntoItsRangeAtStart) {
-  for (const auto [stored, want] : {std::pair{55, 40}, {-3, 1}, {0, 1}, {17, 17}, {40, 40}}) {
+  for (const auto& [stored, want] : {std::pair{55, 40}, {-3, 1}, {0, 1}, {17, 17}, {40, 40}}) {
     Settings::setInt("LevelOpen", stored);
     open("Mission_LS6");
     EXPECT_EQ(Settings::getInt("LevelOpen"), want) << stored;

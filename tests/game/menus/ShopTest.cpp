@@ -182,7 +182,7 @@ TEST_F(CarouselTest, TheFourIconTogglerWrapsAtThree) {
 }
 
 TEST_F(CarouselTest, TheModelCarouselClampsItsOpenCountAndWraps) {
-  for (const auto [stored, want] : {std::pair{7, 3}, {-2, 0}, {2, 2}}) {
+  for (const auto& [stored, want] : {std::pair{7, 3}, {-2, 0}, {2, 2}}) {
     Settings::setInt("Playerselect1", stored);
     auto* c = build<HorseSelection>(4);
     EXPECT_EQ(Settings::getInt("Playerselect1"), want) << stored;

@@ -18,8 +18,6 @@ namespace {
 
 using StartUpTest = MenuTest;
 
-StartImagecontroller& controller() { return *engine::findObjectOfType<StartImagecontroller>(); }
-
 TEST_F(StartUpTest, TheFirstRunWaitsForConsentThenReachesTheMenuTwentySecondsAfterIt) {
   open("StartUp");
   h->stepSeconds(30);
