@@ -7,6 +7,7 @@
 #include "engine/core/Template.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Sky.h"
+#include "game/ads/Ads_BanNativeAds.h"
 #include "game/ads/AdsTemplates.h"
 #include "game/menus/MainMenuHeliWings.h"
 #include "game/menus/MainMenu_LS6.h"
@@ -116,16 +117,21 @@ void privacyNotice(GameObject* parent, MainMenu_LS6* menu) {
 /// "Leave the range?" with yes and no; hidden.
 GameObject* exitDialog(GameObject* canvas, MainMenu_LS6* menu) {
   GameObject* dialog = &widgets::fullImage(canvas, "ExitDialog", Color{0, 0, 0, 0.6f})->gameObject();
-  menuart::panel(dialog, "Card", vec2(0.5f), vec2(620, 320), vec2(0));
-  menuart::title(dialog, "Question", "Leave the range?", vec2(0.5f), vec2(560, 70), vec2(0, 80), 44);
-  widgets::text(dialog, "Detail", "Your progress and coins are saved.", vec2(0.5f), vec2(560, 40), vec2(0, 20), 24);
-  menuart::button(dialog, "ButtonYes", "YES", vec2(0.5f), vec2(220, 84), vec2(-130, -80), "red")
+  // The card stands right of the middle: the medium rectangle the dialog asks for shows in
+  // the top-left corner, with the promotion icon in its place until one loads.
+  const float x = 280;
+  menuart::panel(dialog, "Card", vec2(0.5f), vec2(620, 320), vec2(x, 0));
+  menuart::title(dialog, "Question", "Leave the range?", vec2(0.5f), vec2(560, 70), vec2(x, 80), 44);
+  widgets::text(dialog, "Detail", "Your progress and coins are saved.", vec2(0.5f), vec2(560, 40), vec2(x, 20), 24);
+  menuart::button(dialog, "ButtonYes", "YES", vec2(0.5f), vec2(220, 84), vec2(x - 130, -80), "red")
       ->onClick.add(menu, "ButtonYes");
-  menuart::button(dialog, "ButtonNo", "NO", vec2(0.5f), vec2(220, 84), vec2(130, -80), "green")
+  menuart::button(dialog, "ButtonNo", "NO", vec2(0.5f), vec2(220, 84), vec2(x + 130, -80), "green")
       ->onClick.add(menu, "ButtonNo");
+  GameObject* icon = addPromotionIcon(dialog, vec2(0, 1), vec2(160, -170), 200);
   dialog->setActive(false);
-  // Hidden first, so only a real showing asks for the exit interstitial.
+  // Hidden first, so only a real showing asks for the exit interstitial and the rectangle.
   dialog->addComponent<onenableexit>();
+  dialog->addComponent<Ads_BanNativeAds>()->Adicon = icon;
   return dialog;
 }
 
