@@ -326,7 +326,8 @@ void buildGamePlayScene(engine::Scene&) {
   // result and commercial panels an interstitial, the pause panel the pause placement.
   for (GameObject* p : {successRoot, failedRoot, commercialRoot}) p->addComponent<onenablefailsuccess>();
   pausedRoot->addComponent<onenablefailsuccess>()->isInterstitial = false;
-  for (GameObject* box : {pausedBox, successBox, failedBox}) addPromotionIcon(box, vec2(1, 0.5f), vec2(140, 0));
+  // Beside each box, its frame clear of the box's edge.
+  for (GameObject* box : {pausedBox, successBox, failedBox}) addPromotionIcon(box, vec2(1, 0.5f), vec2(170, 0));
   GameObject::create("Gameplayprefab")->addComponent<Gameplayprefab>();
 
   // The fade between objectives covers everything, and never takes presses.

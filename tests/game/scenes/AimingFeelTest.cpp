@@ -174,6 +174,12 @@ TEST_F(AimingFeelTest, DialogLinesAndButtonsKeepApartInsideTheirBoxes) {
         items.emplace_back(part, *r);
       }
       expectApart(items, *box);
+      // The promotion icon of a result or pause dialog stands beside its box, on the screen.
+      if (const auto icon = rectOf(canvas, std::string(p.name) + "/Box/AdIcon")) {
+        const Rect framed{icon->x - 6, icon->y - 6, icon->width + 12, icon->height + 12};
+        EXPECT_FALSE(overlap(framed, *box)) << "AdIcon " << text(framed) << " box " << text(*box);
+        EXPECT_TRUE(inside(framed, Rect{0, 0, static_cast<float>(a.w), static_cast<float>(a.h)})) << text(framed);
+      }
     }
     // The time-up line stays readable above the failure dialog that follows it.
     const auto timeUp = rectOf(canvas, "TimeUpPanel/TimeUpText");
