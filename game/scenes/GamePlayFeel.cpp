@@ -208,23 +208,19 @@ void addAimingFeel(const AimingFeelScene& s) {
   }
 
   // [SECTION] Controls help on the Play panel
-  if (s.playPanel && s.flight) {
-    // The flight's controls take the lower right (weapon row, WEAPON, FIRE) and the lower
-    // left corner (VIEW): the help stands at the left, between the Play control and VIEW,
-    // and says what the one-line hint would, so that hint goes.
-    if (engine::Transform* hint = s.playPanel->transform().find("PlayHint")) hint->gameObject().setActive(false);
-    engine::Image* help = widgets::image(s.playPanel, "ControlsHelp", kLeft, vec2(520, 100), vec2(20, -120),
-                                         Color{0, 0, 0, 0.55f});
+  if (s.playPanel) {
+    // The rifle's help stands under the Play control's own hint, clear of the bullet counter
+    // below. A flight's controls take the lower right (weapon row, WEAPON, FIRE) and the
+    // lower left corner (VIEW): its help stands at the left, between Play and VIEW, and says
+    // what the one-line hint would, so that hint goes.
+    if (engine::Transform* hint = s.playPanel->transform().find("PlayHint"); hint && s.flight)
+      hint->gameObject().setActive(false);
+    const vec2 size = s.flight ? vec2(520, 100) : vec2(760, 100);
+    engine::Image* help = widgets::image(s.playPanel, "ControlsHelp", s.flight ? kLeft : kCentre, size,
+                                         s.flight ? vec2(20, -120) : vec2(0, -200), Color{0, 0, 0, 0.55f});
     help->raycastTarget = false;
-    widgets::text(&help->gameObject(), "ControlsHelpText", controlsHelpText(true), kCentre, vec2(500, 94), vec2(0),
-                  20);
-  } else if (s.playPanel) {
-    // Under the Play control's own hint, clear of the bullet counter in the corner below.
-    engine::Image* help = widgets::image(s.playPanel, "ControlsHelp", kCentre, vec2(760, 100), vec2(0, -200),
-                                         Color{0, 0, 0, 0.55f});
-    help->raycastTarget = false;
-    widgets::text(&help->gameObject(), "ControlsHelpText", controlsHelpText(false), kCentre, vec2(740, 94), vec2(0),
-                  20);
+    widgets::text(&help->gameObject(), "ControlsHelpText", controlsHelpText(s.flight), kCentre, size - vec2(20, 6),
+                  vec2(0), 20);
   }
 
   addPauseSettings(s);
