@@ -70,6 +70,8 @@ void buildFlightMode(const FlightModeScene& scene) {
   // [SECTION] The tally and the display
   GameObject::create("FlightTally")->addComponent<GameManager>();
   GameObject* hud = widgets::group(canvas, "FlightHUD");
+  // Under every panel, as the rifle's HUD: a dialog's backdrop dims it and its box covers it.
+  hud->transform().setAsFirstSibling();
   hud->addComponent<engine::AudioSource>();
   auto* ui = hud->addComponent<GameUI>();
   ui->totalenemies = static_cast<int>(flight->enemies.size());

@@ -152,6 +152,19 @@ TEST_F(SceneTest, EveryFlightLevelIsWonByFlyingAndShootingInsideItsTime) {
   EXPECT_EQ(flown, 5);
 }
 
+TEST_F(SceneTest, TheFlightDisplayLiesUnderEveryPanel) {
+  enterLevel(41);
+  const GameObject* hud = GameObject::find("FlightHUD");
+  ASSERT_NE(hud, nullptr);
+  // Children draw in order: a panel drawn after the display dims and covers it.
+  const engine::Transform* canvas = hud->transform().parent();
+  for (const char* panel : {"PlayPanel", "PausedPanel", "SuccessPanel", "FailedPanel"}) {
+    const engine::Transform* p = canvas->find(panel);
+    ASSERT_NE(p, nullptr) << panel;
+    EXPECT_LT(hud->transform().siblingIndex(), p->siblingIndex()) << panel;
+  }
+}
+
 TEST_F(SceneTest, AFlightIsLostWhenTimeRunsOutWhileTheEnemiesShootBack) {
   enterLevel(42);
   ASSERT_TRUE(h->press("PlayButton"));
