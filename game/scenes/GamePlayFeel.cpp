@@ -141,7 +141,7 @@ void addFailureReason(const AimingFeelScene& s) {
 
 // [SECTION] Bullet camera
 
-void addBulletCamera(const AimingFeelScene& s) {
+kits::BulletCamera* addBulletCamera(const AimingFeelScene& s) {
   GameObject* go = GameObject::create("BulletCamera");
   auto* cam = go->addComponent<kits::BulletCamera>();
   cam->on = AimingSettings::bulletCameraOn();
@@ -157,6 +157,7 @@ void addBulletCamera(const AimingFeelScene& s) {
     cam->playerCameras = {s.rig->viewCamera, s.rig->weaponCamera};
     cam->hiddenWhilePlaying = {s.rig->controls};
   }
+  return cam;
 }
 
 }  // namespace
@@ -164,15 +165,16 @@ void addBulletCamera(const AimingFeelScene& s) {
 void addAimingFeel(const AimingFeelScene& s) {
   if (!s.rig) return;
   const SniperRig& rig = *s.rig;
+  kits::BulletCamera* bulletCamera = addBulletCamera(s);
 
   // [SECTION] Desktop controls
   auto* desktop = rig.root->addComponent<DesktopAim>();
   desktop->trigger = rig.trigger;
   desktop->holder = rig.holder;
   if (rig.controls) desktop->dragZone = rig.controls->getComponent<kits::TouchZone>();
-  desktop->inputBlocked = [] {
-    auto* cam = engine::findObjectOfType<kits::BulletCamera>();
-    return cam && cam->blocksInput();
+  desktop->inputBlocked = [cam = Ref<kits::BulletCamera>(bulletCamera)] {
+    const kits::BulletCamera* c = cam.get();
+    return c && c->blocksInput();
   };
   GameObject* pausedRoot = s.pausedRoot;
   desktop->onEscape = [c = Ref<GameManager_LS6>(s.controller), p = Ref<GameObject>(pausedRoot),
@@ -225,5 +227,4 @@ void addAimingFeel(const AimingFeelScene& s) {
 
   addPauseSettings(s);
   addFailureReason(s);
-  addBulletCamera(s);
 }

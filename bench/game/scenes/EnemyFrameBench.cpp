@@ -44,14 +44,16 @@ void BM_EnemyLevelFrame(benchmark::State& state) {
     for (int i = 0; i < 60 * 8; ++i) engine.runFrame(1.0 / 60);
     if (auto* timer = engine::findObjectOfType<TimeController>()) timer->setEnabled(false);
     for (kits::DamageManager* d : engine::findObjectsOfType<kits::DamageManager>()) d->HP = 1 << 30;
-    int enemies = 0;
+    // The dogfight keeps every gun firing, the player's too. Nobody dies, so the guns found
+    // now are the guns of the whole measurement; finding them is not part of a frame.
+    std::vector<engine::Ref<kits::WeaponController>> guns;
+    for (kits::WeaponController* w : engine::findObjectsOfType<kits::WeaponController>()) guns.emplace_back(w);
     for (auto _ : state) {
-      // The dogfight keeps every gun firing, the player's too.
-      for (kits::WeaponController* w : engine::findObjectsOfType<kits::WeaponController>()) w->LaunchWeapon();
+      for (const auto& g : guns)
+        if (kits::WeaponController* w = g.get()) w->LaunchWeapon();
       engine.runFrame(1.0 / 60);
-      enemies = static_cast<int>(engine::GameObject::findGameObjectsWithTag("Enemy").size());
     }
-    state.counters["enemies"] = enemies;
+    state.counters["enemies"] = static_cast<double>(engine::GameObject::findGameObjectsWithTag("Enemy").size());
   }
   engine::Paths::setDataDir("");
   fs::remove_all(dir);
