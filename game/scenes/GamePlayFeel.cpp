@@ -26,6 +26,7 @@
 #include "game/shooting/SniperTriggerOnTouch.h"
 #include "game/shooting/ZoomIndicator.h"
 #include "game/shooting/casthit.h"
+#include "game/ads/FullScreen_IntersController.h"
 #include "kits/actioncam/BulletCamera.h"
 #include "kits/touch/TouchZone.h"
 
@@ -181,6 +182,8 @@ void addAimingFeel(const AimingFeelScene& s) {
                        w = Ref<GameObject>(s.playPanel)] {
     GameManager_LS6* controller = c.get();
     if (!controller) return;
+    // The back key closes the full-screen promotion over the level, and does only that.
+    if (engine::Scenes().findLoaded(FullScreen_IntersController::kSceneName)) return;
     // Behind Play the level has not begun: resuming from a pause there would start it unseen.
     if (GameObject* waiting = w.get(); waiting && waiting->activeInHierarchy()) return;
     if (GameObject* paused = p.get(); paused && paused->activeInHierarchy()) {

@@ -10,6 +10,8 @@
 #include "engine/ui/Overlay.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/UiRect.h"
+#include "game/ads/AdIDs.h"
+#include "game/ads/FullScreen_IntersController.h"
 #include "game/shooting/BreakableObject.h"
 #include "game/scenes/GamePlayFeel.h"
 #include "game/shooting/DesktopAim.h"
@@ -334,6 +336,22 @@ TEST_F(AimingFeelTest, DesktopControlsDriveTheSameOperationsAsTouch) {
     in().releaseAll();
     h->step();
   }
+}
+
+TEST_F(AimingFeelTest, EscapeClosesTheFullScreenPromotionWithoutPausing) {
+  AdIDs::checkAdIcon = AdIDs::is_ParsingDone = true;  // the promotion stays until it is closed
+  startLevel(1);
+  engine::Scenes().loadAdditive(FullScreen_IntersController::kSceneName);
+  h->step(2);
+  ASSERT_NE(engine::Scenes().findLoaded(FullScreen_IntersController::kSceneName), nullptr);
+  h->key(engine::Key::Escape, true);
+  h->step();
+  h->key(engine::Key::Escape, false);
+  h->step(2);
+  EXPECT_EQ(engine::Scenes().findLoaded(FullScreen_IntersController::kSceneName), nullptr);
+  EXPECT_FALSE(shown("PausedPanel"));
+  EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+  AdIDs::reset();
 }
 
 TEST_F(AimingFeelTest, MouseLookWhileAimingFollowsTheSensitivitySetting) {
