@@ -10,14 +10,9 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$root/build}"
 out="${2:-$root/docs/screenshots}"
-exe="$build/app/shardshot"
-[ -x "$exe" ] || { echo "aiming-screenshots: $exe is missing; build first" >&2; exit 2; }
+source "$root/scripts/window-env.sh"
+window_setup aiming-screenshots "$build"
 mkdir -p "$out"
-export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-offscreen}"
-export LIBGL_ALWAYS_SOFTWARE=1
-export LP_NUM_THREADS="${LP_NUM_THREADS:-2}"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
 
 run() {  # SIZE NAME, the script on stdin
   cat > "$work/$2.script"

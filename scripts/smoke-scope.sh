@@ -10,17 +10,9 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$root/build}"
 out="${2:-$build/smoke-scope}"
-exe="$build/app/shardshot"
-check="$build/tests/engine/render/shardshot_png_check"
-for f in "$exe" "$check"; do
-  [ -x "$f" ] || { echo "smoke-scope: $f is missing; build first" >&2; exit 2; }
-done
+source "$root/scripts/window-env.sh"
+window_setup smoke-scope "$build" check
 mkdir -p "$out"
-export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-offscreen}"
-export LIBGL_ALWAYS_SOFTWARE=1
-export LP_NUM_THREADS="${LP_NUM_THREADS:-2}"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
 
 status=0
 for size in 960x720 1280x720 1680x720; do

@@ -11,20 +11,11 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$root/build}"
 out="${2:-$build/smoke-window.png}"
-exe="$build/app/shardshot"
-check="$build/tests/engine/render/shardshot_png_check"
-for f in "$exe" "$check"; do
-  [ -x "$f" ] || { echo "smoke-window: $f is missing; build first" >&2; exit 2; }
-done
-
+source "$root/scripts/window-env.sh"
+window_setup smoke-window "$build" check
 rm -f "$out"
-export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-offscreen}"
-export LIBGL_ALWAYS_SOFTWARE=1
-export LP_NUM_THREADS="${LP_NUM_THREADS:-2}"
-data="$(mktemp -d)"
-trap 'rm -rf "$data"' EXIT
 
-"$exe" --demo --data-dir "$data" --size 1280x720 --run-for 1.5 --screenshot "$out"
+"$exe" --demo --data-dir "$work" --size 1280x720 --run-for 1.5 --screenshot "$out"
 [ -s "$out" ] || { echo "smoke-window: no screenshot was written" >&2; exit 1; }
 
 # Pixels from the top-left corner; colours 0..255 with a tolerance per channel.

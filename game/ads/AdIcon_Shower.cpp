@@ -84,22 +84,13 @@ engine::Routine AdIcon_Shower::LoadSave_Icon_Routine() {
 }
 
 engine::Routine AdIcon_Shower::ChildObj_LoadSave_Icon_Routine() {
-  const auto file = promotion::cacheFile(tempChild_addpackage, AdIDs::icon_linkKey);
-  if (file && promotion::cached(*file)) {
-    is_childimage = true;
-    co_return;
-  }
-  const auto address = Get_link(tempChild_iconurl);
-  auto download = file && address ? promotion::fetchImage(*address) : nullptr;
-  if (download) co_await download;
-  if (!download || download->failed()) {
+  promotion::PictureLoad load(tempChild_addpackage, tempChild_iconurl, AdIDs::icon_linkKey);
+  if (load.download()) co_await load.download();
+  is_childimage = load.finish({});
+  if (!is_childimage) {
     engine::log("icon not find");
     if (engine::GameObject* child = adiconchild.get()) child->setActive(false);
-    is_childimage = false;
-    co_return;
   }
-  promotion::store(*file, *download);
-  is_childimage = true;
 }
 
 engine::Routine AdIcon_Shower::CallManageRoutine() {

@@ -124,12 +124,14 @@ PictureLoad::PictureLoad(const std::string& package, const std::string& link, co
 
 bool PictureLoad::finish(const std::function<void(std::shared_ptr<engine::Texture>)>& show) {
   if (cached_) {
-    if (auto picture = decodeFile(*file_)) show(std::move(picture));
+    if (show)
+      if (auto picture = decodeFile(*file_)) show(std::move(picture));
     return true;
   }
   if (!download_ || download_->failed() || !download_->isDone()) return false;
   const auto& bytes = download_->bytes();
-  if (auto picture = decode(*file_, bytes.data(), bytes.size())) show(std::move(picture));
+  if (show)
+    if (auto picture = decode(*file_, bytes.data(), bytes.size())) show(std::move(picture));
   store(*file_, *download_);
   return true;
 }

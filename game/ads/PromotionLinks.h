@@ -66,8 +66,9 @@ class PictureLoad {
   PictureLoad(const std::string& package, const std::string& link, const std::string& key);
   /// The download under way, or nullptr when the picture is cached or cannot be fetched.
   const std::shared_ptr<engine::WebRequest>& download() const { return download_; }
-  /// Hands the decoded picture to `show` (not for bytes that are no image) and caches a
-  /// download; false when the picture could be neither read from the cache nor downloaded.
+  /// Hands the decoded picture to `show` (not for bytes that are no image; nothing is decoded
+  /// without a `show`) and caches a download; false when the picture could be neither read
+  /// from the cache nor downloaded.
   bool finish(const std::function<void(std::shared_ptr<engine::Texture>)>& show);
 
  private:

@@ -5,38 +5,25 @@
 
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
-#include <filesystem>
 #include <string>
 
+#include "bench/game/scenes/BenchGame.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/platform/Paths.h"
 #include "engine/ui/Button.h"
-#include "game/scenes/GameScenes.h"
-#include "game/scenes/LevelEntrance.h"
 #include "game/gameplay/TimeController.h"
 #include "kits/aircombat/DamageManager.h"
 #include "kits/aircombat/WeaponLauncher.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
 void BM_EnemyLevelFrame(benchmark::State& state) {
   const int level = static_cast<int>(state.range(0));
   engine::Log::setEcho(false);
-  const fs::path dir = fs::temp_directory_path() / ("shardshot-enemy-bench-" + std::to_string(::getpid()));
-  fs::create_directories(dir);
-  engine::Paths::setDataDir(dir.string());
-  engine::Paths::setAssetsDir(std::string(SHARDSHOT_SOURCE_DIR) + "/assets");
+  const benchgame::DataDir data("enemy-bench");
   {
     engine::Engine engine;
-    registerGameScenes(engine.scenes());
-    engine.scenes().loadNow(0);
-    engine.runFrame(1.0 / 60);
-    if (!enterLevelAsPressed(level)) return state.SkipWithError("no such level");
+    if (!benchgame::enterLevel(engine, level)) return state.SkipWithError("no such level");
     for (int i = 0; i < 3; ++i) engine.runFrame(1.0 / 60);
     if (!engine::pressButtonOn("PlayButton").empty()) return state.SkipWithError("no Play button");
     // Past the intro; the herd has grown to its count by then. The countdown is held and
@@ -55,8 +42,6 @@ void BM_EnemyLevelFrame(benchmark::State& state) {
     }
     state.counters["enemies"] = static_cast<double>(engine::GameObject::findGameObjectsWithTag("Enemy").size());
   }
-  engine::Paths::setDataDir("");
-  fs::remove_all(dir);
 }
 BENCHMARK(BM_EnemyLevelFrame)->ArgName("level")->Arg(25)->Arg(30)->Arg(40)->Arg(45)->Unit(benchmark::kMicrosecond);
 

@@ -8,29 +8,23 @@
 
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/WindowSession.h"
+#include "bench/game/scenes/BenchGame.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/Screen.h"
-#include "engine/platform/Paths.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Button.h"
-#include "game/scenes/GameScenes.h"
-#include "game/scenes/LevelEntrance.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 void BM_LevelFrames(benchmark::State& state) {
@@ -38,10 +32,7 @@ void BM_LevelFrames(benchmark::State& state) {
   const bool scoped = state.range(1) != 0, fullScale = state.range(2) != 0;
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   engine::Log::setEcho(false);
-  const fs::path dir = fs::temp_directory_path() / ("shardshot-frame-bench-" + std::to_string(::getpid()));
-  fs::create_directories(dir);
-  engine::Paths::setDataDir(dir.string());
-  engine::Paths::setAssetsDir(std::string(SHARDSHOT_SOURCE_DIR) + "/assets");
+  const benchgame::DataDir data("frame-bench");
   app::WindowConfig config;
   config.vsync = false;
   std::string error;
@@ -82,8 +73,6 @@ void BM_LevelFrames(benchmark::State& state) {
     scale = render.renderScale;
     window->detach(engine);
   }
-  engine::Paths::setDataDir("");
-  fs::remove_all(dir);
   std::sort(times.begin(), times.end());
   const auto at = [&](double p) { return times.empty() ? 0.0 : times[static_cast<std::size_t>(p * static_cast<double>(times.size() - 1))]; };
   state.counters["p50_ms"] = at(0.5);

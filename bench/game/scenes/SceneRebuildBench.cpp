@@ -6,34 +6,21 @@
 
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
-#include <filesystem>
 #include <string>
 
+#include "bench/game/scenes/BenchGame.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/platform/Paths.h"
-#include "game/scenes/GameScenes.h"
-#include "game/scenes/LevelEntrance.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 void BM_GamePlayRebuild(benchmark::State& state) {
   const int level = static_cast<int>(state.range(0));
   engine::Log::setEcho(false);
-  const fs::path dir = fs::temp_directory_path() / ("shardshot-rebuild-bench-" + std::to_string(::getpid()));
-  fs::create_directories(dir);
-  engine::Paths::setDataDir(dir.string());
-  engine::Paths::setAssetsDir(std::string(SHARDSHOT_SOURCE_DIR) + "/assets");
+  const benchgame::DataDir data("rebuild-bench");
   {
     engine::Engine engine;
-    registerGameScenes(engine.scenes());
-    engine.scenes().loadNow(0);
-    engine.runFrame(1.0 / 60);
-    if (!enterLevelAsPressed(level)) return state.SkipWithError("no such level");
+    if (!benchgame::enterLevel(engine, level)) return state.SkipWithError("no such level");
     engine.runFrame(1.0 / 60);
     const int gameplay = engine.scenes().buildIndexOf("GamePlay_LS6");
     for (auto _ : state) {
@@ -41,8 +28,6 @@ void BM_GamePlayRebuild(benchmark::State& state) {
       engine.runFrame(1.0 / 60);
     }
   }
-  engine::Paths::setDataDir("");
-  fs::remove_all(dir);
 }
 BENCHMARK(BM_GamePlayRebuild)->ArgName("level")->DenseRange(1, 41, 5)->Arg(40)->Arg(46)->Unit(benchmark::kMillisecond);
 

@@ -19,6 +19,7 @@
 #include "game/menus/ModeWiseLvlSelection.h"
 #include "game/menus/StartImagecontroller.h"
 #include "game/scenes/GameScenes.h"
+#include "tests/game/GameRunFixture.h"
 #include "tests/testkit/Harness.h"
 
 namespace menutest {
@@ -27,37 +28,8 @@ namespace fs = std::filesystem;
 using engine::GameObject;
 using engine::Settings;
 
-struct MenuTest : ::testing::Test {
-  MenuTest() {
-    dir = fs::temp_directory_path() / ("shardshot-menus-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    engine::Paths::setDataDir(dir.string());
-    // The build's assets hold the menu pictures too; the source tree's are enough without them.
-    if (const char* bin = std::getenv("SHARDSHOT_BINARY_DIR"); bin && fs::exists(fs::path(bin) / "assets/menus"))
-      engine::Paths::setAssetsDir(std::string(bin) + "/assets");
-    else if (const char* src = std::getenv("SHARDSHOT_SOURCE_DIR"))
-      engine::Paths::setAssetsDir(std::string(src) + "/assets");
-    reset();
-    h = std::make_unique<testkit::Harness>();
-    registerGameScenes(h->engine().scenes());
-  }
-  ~MenuTest() override {
-    h.reset();
-    engine::Paths::setDataDir("");
-    engine::Paths::setAssetsDir("");
-    fs::remove_all(dir);
-    reset();
-  }
-  static void reset() {
-    GlobalScripts::CurrLevelIndex = 0;
-    ModeWiseLvlSelection::currentMode = 0;
-    ModeWiseLvlSelection::currentLvl = 0;
-    for (int m = 1; m <= 8; ++m) *ModeWiseLvlSelection::modePosition(m) = 0;
-    BUY_Vehicals::x = 0;
-    StartImagecontroller::firstcount = 0;  // a fresh run shows the start-up pictures again
-  }
+struct MenuTest : gametest::GameRunTest {
+  MenuTest() : GameRunTest("menus", gametest::Assets::BuildWhenDrawn) {}
 
   /// Loads a scene and runs its first frame (wake and start).
   void open(const char* scene) {
@@ -80,8 +52,6 @@ struct MenuTest : ::testing::Test {
     return b && b->canPress();
   }
 
-  fs::path dir;
-  std::unique_ptr<testkit::Harness> h;
 };
 
 }  // namespace menutest

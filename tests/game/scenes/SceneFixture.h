@@ -33,39 +33,15 @@
 #include "game/shooting/Gun.h"
 #include "game/shooting/SniperTriggerOnTouch.h"
 #include "kits/touch/TouchZone.h"
+#include "tests/game/GameRunFixture.h"
 #include "tests/testkit/Harness.h"
 
 namespace scenetest {
 
 namespace fs = std::filesystem;
 
-struct SceneTest : ::testing::Test {
-  SceneTest() {
-    dir = fs::temp_directory_path() / ("shardshot-scenes-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    engine::Paths::setDataDir(dir.string());
-    if (const char* src = std::getenv("SHARDSHOT_SOURCE_DIR")) engine::Paths::setAssetsDir(std::string(src) + "/assets");
-    reset();
-    h = std::make_unique<testkit::Harness>();
-    registerGameScenes(h->engine().scenes());
-  }
-  ~SceneTest() override {
-    h.reset();
-    engine::Paths::setDataDir("");
-    fs::remove_all(dir);
-    reset();
-  }
-  static void reset() {
-    GlobalScripts::CurrLevelIndex = 0;
-    ModeWiseLvlSelection::currentMode = 0;
-    ModeWiseLvlSelection::currentLvl = 0;
-    for (int m = 1; m <= 8; ++m) *ModeWiseLvlSelection::modePosition(m) = 0;
-    TimeController::isTimeOver = false;
-    StartImagecontroller::firstcount = 0;  // a fresh run shows the start-up pictures again
-    Gun::drawGui = true;
-  }
+struct SceneTest : gametest::GameRunTest {
+  SceneTest() : GameRunTest("scenes", gametest::Assets::Source) {}
 
   const LevelData& data() const { return LevelData::shared(); }
 
@@ -234,9 +210,7 @@ struct SceneTest : ::testing::Test {
     return glm::degrees(std::atan2(radius, d)) / 3;
   }
 
-  fs::path dir;
   engine::vec3 velocity_{0.0f};
-  std::unique_ptr<testkit::Harness> h;
 };
 
 }  // namespace scenetest
