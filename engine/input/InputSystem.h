@@ -58,6 +58,8 @@ class InputSystem : public System {
   void mouseWheel(float y, float x = 0);
   /// Focus lost: every held key and button goes up and every touch is cancelled in the next frame.
   void releaseAll();
+  /// The finger was put down and not yet lifted or cancelled, as fed (its events may still wait).
+  bool fingerFed(int fingerId) const { return fedFingers_.count(fingerId) != 0; }
   /// When on, the left mouse button also drives finger kMouseFinger (the desktop's stand-in for a touch screen).
   bool mouseAsTouch = false;
 
