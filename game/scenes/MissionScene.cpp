@@ -79,9 +79,17 @@ GameObject* levelPanel(GameObject* canvas, int number, const ModeData* mode, Mis
     b->onClick.add(mission, "setGlobalIndex", level - 1);
     b->onClick.add(mission, "ChangeScene", std::to_string(level));
     b->onClick.add(modes, "SelectLvl", position);
-    engine::Image* lock = menuart::pictureImage(&b->gameObject(), "Lock", "lock", vec2(0.5f), vec2(150, 150), vec2(0),
-                                                Color{0, 0, 0, 0.6f});
+    // The locked face covers the button whole: a slate tile, the padlock, the number small below it.
+    engine::Image* lock = menuart::pictureImage(&b->gameObject(), "Lock", "button_level", vec2(0.5f), vec2(150, 150),
+                                                vec2(0), Color{0.2f, 0.24f, 0.3f, 1});
+    if (lock->texture) lock->color = Color{0.36f, 0.4f, 0.46f, 1};
     lock->raycastTarget = false;
+    menuart::pictureImage(&lock->gameObject(), "Padlock", "lock", vec2(0.5f), vec2(150, 150), vec2(0, 0),
+                          Color{0, 0, 0, 0})
+        ->raycastTarget = false;
+    widgets::text(&lock->gameObject(), "LockedNumber", std::to_string(level), vec2(0.5f, 0), vec2(140, 30), vec2(0, 12),
+                  24, engine::TextAnchor::MiddleCenter, Color{0.75f, 0.8f, 0.86f, 1})
+        ->raycastTarget = false;
   }
   panel->setActive(false);
   return panel;
