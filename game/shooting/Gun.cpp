@@ -382,11 +382,16 @@ void Gun::onOverlay() {
     }
     engine::OverlayStyle style = engine::Overlay::skin().label;
     style.fontSize = 24;
-    style.textColor = engine::Color::black();
     // The windage and elevation read-out sits low in the lens beside the lower post, far
-    // from the point of aim, so that it never covers what the cross is laid on.
-    engine::Overlay::label({w * 0.5f + 14, h * 0.5f + h * 0.36f, 200, 30},
-                           "H " + numberText(Offset.x) + " : V " + numberText(Offset.y), style);
+    // from the point of aim, so that it never covers what the cross is laid on. It is black
+    // on a pale halo, so it reads over a night sky as over sand.
+    const engine::Rect at{w * 0.5f + 14, h * 0.5f + h * 0.36f, 200, 30};
+    const std::string readout = "H " + numberText(Offset.x) + " : V " + numberText(Offset.y);
+    style.textColor = engine::Color{0.95f, 0.95f, 0.9f, 0.7f};
+    for (const engine::vec2 d : {engine::vec2(-1, 0), engine::vec2(1, 0), engine::vec2(0, -1), engine::vec2(0, 1)})
+      engine::Overlay::label({at.x + d.x, at.y + d.y, at.width, at.height}, readout, style);
+    style.textColor = engine::Color::black();
+    engine::Overlay::label(at, readout, style);
     return;
   }
   if (!CrosshairImg) return;
