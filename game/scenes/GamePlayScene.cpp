@@ -25,6 +25,7 @@
 #include "game/scenes/LevelEntrance.h"
 #include "game/scenes/LevelLayouts.h"
 #include "game/scenes/PromotionScene.h"
+#include "game/scenes/ScoreDisplay.h"
 #include "game/scenes/BystanderBuilder.h"
 #include "game/menus/Gameplayprefab.h"
 #include "game/menus/OnEnableDisable.h"
@@ -364,4 +365,6 @@ void buildGamePlayScene(engine::Scene&) {
 
   // [SECTION] The flight variant: in a flight level the aircraft takes the rifle's place.
   buildFlightMode({canvas, &parts, dialogs, currentLevel});
+  // [SECTION] Where creatures can be shot for points, the score.
+  buildScoreDisplay(canvas, currentLevel);
 }
