@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/input/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Overlay.h"
 #include "engine/ui/UiRect.h"
@@ -19,22 +20,27 @@ using engine::vec2;
 constexpr float kScoreLeft = 20, kScoreTop = 20, kScoreWidth = 300, kScoreBottom = 100;
 constexpr float kGap = 8;
 
-/// Keeps the HUD items it holds below the score's lines, in the HUD canvas's units at the
-/// screen size of each frame (the score is in pixels, the HUD scales with the screen).
+/// Keeps the HUD items it holds below the score's lines at the screen size of each frame (the
+/// score is in pixels, the HUD's canvas units scale with the screen).
 class ClearOfScore : public engine::Component {
  public:
   engine::Ref<engine::Canvas> canvas;
   std::vector<std::pair<engine::Ref<engine::UiRect>, vec2>> items;  // each with its place when built
-  /// The items' top edge below the canvas's top when built, in canvas units.
-  float top = 20;
 
   void onUpdate() override {
     const engine::Canvas* c = canvas.get();
     if (!c) return;
     const float scale = std::max(c->scaleFactor(), 1e-3f);
-    const float drop = std::max(0.0f, (kScoreBottom + kGap) / scale - top);
-    for (auto& [rect, at] : items)
-      if (engine::UiRect* r = rect.get()) r->anchoredPosition = at - vec2(0, drop);
+    const float below = (kScoreBottom + kGap) / scale;  // canvas units from the top
+    const float height = static_cast<float>(engine::Screen::height()) / scale;
+    for (auto& [rect, at] : items) {
+      engine::UiRect* r = rect.get();
+      if (!r) continue;
+      r->anchoredPosition = at;
+      const engine::Rect placed = r->canvasRect();
+      const float top = height - (placed.y + placed.height);
+      r->anchoredPosition = at - vec2(0, std::max(0.0f, below - top));
+    }
   }
   std::string typeName() const override { return "ClearOfScore"; }
 };
