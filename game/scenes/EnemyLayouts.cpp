@@ -36,6 +36,9 @@ using engine::vec3;
 
 /// The layer the bullet's ray passes through: a creature's mover is not what a shot strikes.
 constexpr int kWalkThrough = 2;
+/// The enemy pilots' rounds: their speed (they lead the player by it) and their scatter in degrees.
+constexpr float kEnemyShotSpeed = 420;
+constexpr float kEnemySpread = 0.9f;
 
 GameObject* child(GameObject* parent, const std::string& name, vec3 at) {
   GameObject* go = GameObject::create(name, parent ? &parent->transform() : nullptr);
@@ -292,7 +295,9 @@ void flight(GameObject& root, const FlightData& f, MadeTargets& made) {
     auto* engine = go->addComponent<kits::FlightSystem>();
     engine->Speed = e.speed;
     engine->TurnRate = 42;
-    launcher(go, "GUN", kit.enemyTracer, 0, true, 0.14f, 0, 2.2f, kit.gunShot)->Damage = e.damage;
+    kits::WeaponLauncher* gun = launcher(go, "GUN", kit.enemyTracer, 0, true, 0.14f, 0, kEnemySpread, kit.gunShot);
+    gun->Damage = e.damage;
+    gun->Speed = kEnemyShotSpeed;
     go->addComponent<kits::WeaponController>();
     auto* pilot = go->addComponent<kits::AIController>();
     pilot->pattern = pattern;
@@ -302,6 +307,7 @@ void flight(GameObject& root, const FlightData& f, MadeTargets& made) {
     pilot->AttackDistance = e.attackDistance;
     pilot->AttackTime = e.attackTime;
     pilot->PatrolTime = e.patrolTime;
+    pilot->ShotSpeed = kEnemyShotSpeed;
     made.emplace_back(e.name, go);
   }
 }
