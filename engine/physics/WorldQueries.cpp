@@ -321,6 +321,7 @@ void WorldImpl::placeCharacter(const CharacterController& cc) {
   ColliderSlot* s = cc.slot_;
   if (!s || s->placement != Placement::Own) return;
   s->lastMatrix = cc.transform().localToWorld();
+  s->seen = Transform::changeClock();
   setOwnPose(*s, s->lastMatrix);
 }
 

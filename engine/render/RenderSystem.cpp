@@ -157,6 +157,7 @@ void RenderSystem::draw() {
 
 void RenderSystem::afterOverlay() {
   backend_->drawOverlay(*this);
+  viewWindow_.reset();
   // The picture is complete only now, with the overlay on top.
   const std::vector<std::string> paths = std::move(screenshots_);
   screenshots_.clear();

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,14 @@ class RenderSystem : public System {
     if (adaptiveRenderScale) renderScale = adaptiveScale.update(ms);
   }
 
+  // [SECTION] Where the 3D view shows
+  /// For this frame only: the 3D view is seen through this part of the screen alone (pixels,
+  /// origin bottom-left), a picture in the overlay hiding the rest, as a scope's mask does.
+  /// The cameras then draw inside it only and the rest stays black. Asked for each frame
+  /// before drawing (from the after-update callbacks); forgotten once the frame is drawn.
+  void showViewOnlyIn(Rect pixels) { viewWindow_ = pixels; }
+  const std::optional<Rect>& viewWindow() const { return viewWindow_; }
+
   // [SECTION] Screenshots and records
   /// Writes a PNG of this frame's picture once the overlay has been drawn. Headless there is
   /// no picture: a log line says so.
@@ -117,6 +126,7 @@ class RenderSystem : public System {
   mutable std::vector<Ref<Light>> lights_;
   mutable std::vector<Ref<ParticleSystem>> particles_;
   std::vector<std::string> screenshots_;
+  std::optional<Rect> viewWindow_;
   std::vector<CameraRecord> lastFrame_;
   std::uint64_t framesDrawn_ = 0;
   bool recording_ = false;

@@ -13,6 +13,7 @@
 #include "engine/input/Screen.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/Overlay.h"
 #include "engine/ui/Slider.h"
 #include "game/shooting/FPSController.h"
@@ -348,13 +349,26 @@ void Gun::onPhysicsStep() {
 
 // [SECTION] Crosshair and scope
 
+bool Gun::scopeMaskShown() const {
+  const engine::Camera* cam = NormalCamera.get();
+  return Active && cam && cam->isActiveAndEnabled() && drawGui && Zooming && CrosshairZoom;
+}
+
+// The world shows only through the lens's square: the renderer need not draw the rest.
+void Gun::onLateUpdate() {
+  if (!scopeMaskShown()) return;
+  const float w = static_cast<float>(engine::Screen::width());
+  const float h = static_cast<float>(engine::Screen::height());
+  engine::Engine::current().system<engine::RenderSystem>().showViewOnlyIn({w / 2 - h / 2, 0, h, h});
+}
+
 void Gun::onOverlay() {
   const engine::Camera* cam = NormalCamera.get();
   if (!Active || !cam || !cam->isActiveAndEnabled() || !drawGui) return;
   const float w = static_cast<float>(engine::Screen::width());
   const float h = static_cast<float>(engine::Screen::height());
   if (Zooming) {
-    if (CrosshairZoom) {
+    if (scopeMaskShown()) {
       engine::Overlay::texture({w / 2 - h / 2, 0, h, h}, CrosshairZoom);
       // The picture is a square: beyond it, on a wide screen, the tube is black too. The
       // strips overlap the picture by a pixel so no seam of the world shows between them.

@@ -308,6 +308,13 @@ out vec4 frag;
 void main() { frag = vColor * texture(uTex, vUv); }
 )";
 
+// Untextured 2D (panels, boxes, pictures of one colour): nothing to sample.
+const char* k2dFlatFs = R"(#version 330 core
+in vec4 vColor;
+out vec4 frag;
+void main() { frag = vColor; }
+)";
+
 GLuint compile(GLenum type, const char* src, const char* what) {
   const GLuint s = glCreateShader(type);
   glShaderSource(s, 1, &src, nullptr);
@@ -391,8 +398,9 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     skyTexProg_ = skyVariant(kSkyTextured);
     fxProg_ = program(kFxVs, kFxFs, "effects");
     uiProg_ = program(k2dVs, k2dFs, "ui");
+    uiFlatProg_ = program(k2dVs, k2dFlatFs, "flat ui");
     stretchProg_ = program(kStretchVs, kStretchFs, "stretch");
-    if (!meshProg_ || !skyProg_ || !skyTexProg_ || !fxProg_ || !uiProg_ || !stretchProg_) return false;
+    if (!meshProg_ || !skyProg_ || !skyTexProg_ || !fxProg_ || !uiProg_ || !uiFlatProg_ || !stretchProg_) return false;
     glGenBuffers(1, &instanceVbo_);
     glGenVertexArrays(1, &emptyVao_);
     // Effects: one dynamic buffer refilled for each batch.
@@ -429,7 +437,7 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
       if (v.id) glDeleteProgram(v.id);
     for (GLuint p : skyVariants_)
       if (p) glDeleteProgram(p);
-    for (GLuint p : {fxProg_, uiProg_, stretchProg_})
+    for (GLuint p : {fxProg_, uiProg_, uiFlatProg_, stretchProg_})
       if (p) glDeleteProgram(p);
     GLuint vaos[] = {emptyVao_, fxVao_, uiVao_};
     glDeleteVertexArrays(3, vaos);
@@ -457,8 +465,18 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     viewW_ = scaled ? std::max(1, static_cast<int>(std::lround(width_ * scale))) : width_;
     viewH_ = scaled ? std::max(1, static_cast<int>(std::lround(height_ * scale))) : height_;
     if (scaled) glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+    // Where the 3D view shows (all of it unless the overlay hides the rest), in the pixels the
+    // cameras draw into and in the screen's.
+    const auto box = [](const Rect& r, float sx, float sy, int w, int h) {
+      const int x0 = std::clamp(static_cast<int>(std::floor(r.x * sx)), 0, w), x1 = std::clamp(static_cast<int>(std::ceil((r.x + r.width) * sx)), 0, w);
+      const int y0 = std::clamp(static_cast<int>(std::floor(r.y * sy)), 0, h), y1 = std::clamp(static_cast<int>(std::ceil((r.y + r.height) * sy)), 0, h);
+      return PixelBox{x0, y0, x1 - x0, y1 - y0};
+    };
+    const Rect window = rs.viewWindow().value_or(Rect{0, 0, static_cast<float>(width_), static_cast<float>(height_)});
+    viewBox_ = box(window, static_cast<float>(viewW_) / static_cast<float>(width_), static_cast<float>(viewH_) / static_cast<float>(height_), viewW_, viewH_);
+    const PixelBox screenBox = box(window, 1, 1, width_, height_);
     for (Camera* cam : rs.cameras()) drawCamera(rs, *cam);
-    if (scaled) {
+    if (scaled && screenBox.w > 0 && screenBox.h > 0) {
       // A textured triangle over the screen stretches the corner: on software renderers this
       // costs a fraction of a framebuffer blit, which takes a slow general path when it scales.
       glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -472,7 +490,10 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
       glActiveTexture(GL_TEXTURE0);
       glBindTexture(GL_TEXTURE_2D, sceneColor_);
       glBindVertexArray(emptyVao_);
+      glScissor(screenBox.x, screenBox.y, screenBox.w, screenBox.h);
+      glEnable(GL_SCISSOR_TEST);
       glDrawArrays(GL_TRIANGLES, 0, 3);
+      glDisable(GL_SCISSOR_TEST);
     }
     // The UI canvases over the 3D picture.
     begin2d();
@@ -501,14 +522,19 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
   }
 
   // [SECTION] 2D (GlUiTarget)
-  void drawTriangles(const std::vector<UiVertex>& v, const TextureRef& texture) override {
+  void drawTriangles(const std::vector<UiVertex>& v, const TextureRef& texture, bool knownOpaque) override {
     if (v.empty()) return;
     const TextureRef& tex = texture ? texture : white_;
-    glBindTexture(GL_TEXTURE_2D, textureId(tex));
+    // White triangles take their colour from their vertices alone.
+    const GLuint prog = tex == white_ ? uiFlatProg_ : uiProg_;
+    if (prog != ui2dProg_) glUseProgram(prog);
+    ui2dProg_ = prog;
+    if (tex != white_) glBindTexture(GL_TEXTURE_2D, textureId(tex));
     // Opaque pictures (the scope's black surround, solid panels) skip blending: software
     // renderers then write their pixels without reading the ones below.
-    const bool opaque = textures_[tex.get()].opaque &&
-                        std::all_of(v.begin(), v.end(), [](const UiVertex& u) { return u.color[3] == 255; });
+    const bool opaque = knownOpaque || (layout(tex).opaque && std::all_of(v.begin(), v.end(), [](const UiVertex& u) {
+                                          return u.color[3] == 255;
+                                        }));
     if (opaque)
       glDisable(GL_BLEND);
     else
@@ -518,8 +544,21 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(v.size()));
   }
   const TextureRef& whiteTexture() const override { return white_; }
+  const PictureLayout& layout(const TextureRef& tex) override {
+    textureId(tex);  // brings the GPU copy, and with it the record, up to date
+    GpuTexture& g = textures_[tex.get()];
+    if (g.layoutVersion != g.version) {
+      g.layout = layoutOf(*tex);
+      g.layoutVersion = g.version;
+    }
+    return g.layout;
+  }
 
  private:
+  struct PixelBox {
+    GLint x = 0, y = 0;
+    GLsizei w = 0, h = 0;
+  };
   struct GpuMesh {
     std::weak_ptr<Mesh> mesh;
     GLuint vao = 0, vbo = 0, ibo = 0;
@@ -530,7 +569,8 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     std::weak_ptr<Texture> texture;
     GLuint id = 0;
     std::uint64_t version = 0;
-    bool opaque = false;  // every pixel's alpha is 1
+    PictureLayout layout;  // worked out when first drawn in 2D
+    std::uint64_t layoutVersion = 0;
   };
 
   void begin2d() {
@@ -539,9 +579,12 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(uiFlatProg_);
+    glUniform2f(glGetUniformLocation(uiFlatProg_, "uScreen"), static_cast<float>(width_), static_cast<float>(height_));
     glUseProgram(uiProg_);
     glUniform2f(glGetUniformLocation(uiProg_, "uScreen"), static_cast<float>(width_), static_cast<float>(height_));
     glUniform1i(glGetUniformLocation(uiProg_, "uTex"), 0);
+    ui2dProg_ = uiProg_;
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(uiVao_);
   }
@@ -552,8 +595,12 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     const Rect vp = cam.viewport;
     const GLint x = static_cast<GLint>(vp.x * viewW_), y = static_cast<GLint>(vp.y * viewH_);
     const GLsizei w = std::max(1, static_cast<GLsizei>(vp.width * viewW_)), h = std::max(1, static_cast<GLsizei>(vp.height * viewH_));
+    // Everything the camera does stays inside its viewport and the part of the screen where the view shows.
+    const GLint sx = std::max(x, viewBox_.x), sy = std::max(y, viewBox_.y);
+    const GLint sw = std::min(x + w, viewBox_.x + viewBox_.w) - sx, sh = std::min(y + h, viewBox_.y + viewBox_.h) - sy;
+    if (sw <= 0 || sh <= 0) return;
     glViewport(x, y, w, h);
-    glScissor(x, y, w, h);
+    glScissor(sx, sy, sw, sh);
     glEnable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     const SkyMaterial* skyShown = rs.placeSky ? rs.placeSky.get() : rs.sky.get();
@@ -564,7 +611,6 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     } else if (cam.clear != CameraClear::Nothing) {
       glClear(GL_DEPTH_BUFFER_BIT);
     }
-    glDisable(GL_SCISSOR_TEST);
 
     const glm::mat4 view = cam.viewMatrix(), proj = cam.projectionMatrix(static_cast<float>(w) / static_cast<float>(h));
     const glm::mat4 viewProj = proj * view;
@@ -594,6 +640,7 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
   }
 
@@ -985,9 +1032,6 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
       glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
       glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex->width(), tex->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, tex->pixels().data());
       if (tex->mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
-      const auto& px = tex->pixels();
-      g.opaque = true;
-      for (std::size_t i = 3; i < px.size() && g.opaque; i += 4) g.opaque = px[i] == 255;
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, tex->mipmaps ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
@@ -1056,7 +1100,8 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
   }
 
   GLuint meshProg_ = 0;  // the plainest variant, built first to check that shaders compile
-  GLuint skyProg_ = 0, skyTexProg_ = 0, fxProg_ = 0, uiProg_ = 0;
+  GLuint skyProg_ = 0, skyTexProg_ = 0, fxProg_ = 0, uiProg_ = 0, uiFlatProg_ = 0;
+  GLuint ui2dProg_ = 0;  // the 2D program in use
   std::array<GLuint, 8> skyVariants_{};
   std::array<bool, 8> skyFailed_{};
   std::array<MeshProgram, 128> variants_;
@@ -1078,6 +1123,7 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
   TextureRef white_;
   int width_ = 1, height_ = 1;
   int viewW_ = 1, viewH_ = 1;  // what the cameras draw into: the screen, or the scaled target's corner
+  PixelBox viewBox_;           // the part of that where the 3D view shows
   GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0, stretchProg_ = 0;
   int sceneW_ = 0, sceneH_ = 0;
   bool sceneFailed_ = false;
