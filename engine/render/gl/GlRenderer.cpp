@@ -532,9 +532,8 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     if (tex != white_) glBindTexture(GL_TEXTURE_2D, textureId(tex));
     // Opaque pictures (the scope's black surround, solid panels) skip blending: software
     // renderers then write their pixels without reading the ones below.
-    const bool opaque = knownOpaque || (layout(tex).opaque && std::all_of(v.begin(), v.end(), [](const UiVertex& u) {
-                                          return u.color[3] == 255;
-                                        }));
+    const bool opaque = knownOpaque || ((tex == white_ || textures_[tex.get()].opaque) &&
+                                        std::all_of(v.begin(), v.end(), [](const UiVertex& u) { return u.color[3] == 255; }));
     if (opaque)
       glDisable(GL_BLEND);
     else
@@ -569,9 +568,17 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     std::weak_ptr<Texture> texture;
     GLuint id = 0;
     std::uint64_t version = 0;
-    PictureLayout layout;  // worked out when first drawn in 2D
+    bool opaque = false;   // every pixel's alpha is 1
+    PictureLayout layout;  // worked out when first drawn as a picture in 2D
     std::uint64_t layoutVersion = 0;
   };
+  static bool opaqueRows(const Texture& t, int y0, int y1) {
+    const auto& px = t.pixels();
+    const std::size_t row = static_cast<std::size_t>(t.width()) * 4;
+    for (std::size_t i = static_cast<std::size_t>(y0) * row + 3; i < static_cast<std::size_t>(y1) * row; i += 4)
+      if (px[i] != 255) return false;
+    return true;
+  }
 
   void begin2d() {
     glViewport(0, 0, width_, height_);
@@ -1028,10 +1035,21 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     }
     GpuTexture& g = it->second;
     glBindTexture(GL_TEXTURE_2D, g.id);
-    if (g.version != tex->version()) {
+    int y0 = 0, y1 = 0;
+    if (g.version != tex->version() && g.version && tex->rowsChangedSince(g.version, y0, y1)) {
+      // Rows changed (a glyph added to a font's atlas): those rows alone.
+      glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+      if (y1 > y0)
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y0, tex->width(), y1 - y0, GL_RGBA, GL_UNSIGNED_BYTE,
+                        tex->pixels().data() + static_cast<std::size_t>(y0) * static_cast<std::size_t>(tex->width()) * 4);
+      if (tex->mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+      g.opaque = g.opaque && opaqueRows(*tex, y0, y1);
+      g.version = tex->version();
+    } else if (g.version != tex->version()) {
       glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
       glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex->width(), tex->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, tex->pixels().data());
       if (tex->mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+      g.opaque = opaqueRows(*tex, 0, tex->height());
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, tex->mipmaps ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
