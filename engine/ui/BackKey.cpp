@@ -26,7 +26,9 @@ void BackKey::onUpdate() {
   const bool fresh = lastFrame_ != 0 && frame == lastFrame_ + 1;
   lastFrame_ = frame;
   const InputSystem& in = InputSystem::current();
-  if (in.keyPressed(Key::Escape)) armed_ = fresh;
+  // What the key is for is settled when it goes down: a picture over the screen that the
+  // release closes (a full-screen promotion) keeps the key for itself.
+  if (in.keyPressed(Key::Escape)) armed_ = fresh && target() != nullptr;
   if (!in.keyReleased(Key::Escape)) return;
   const bool armed = armed_;
   armed_ = false;

@@ -4,8 +4,10 @@
 // above it), as that tap would. Dialogs list their closing button before the screen's own
 // back button, so the key closes what is open first.
 //
-// A press seen while the app was covered, or in the first frame after (a full-screen ad
-// closed by this key), is not the screen's: its release does nothing.
+// The key is the screen's only when, as it goes down, one of the buttons could be pressed:
+// a press while something covers them (a full-screen promotion that closes on the release),
+// while the app was covered or in the first frame after (a full-screen ad closed by this
+// key) does nothing on its release.
 
 #include <cstdint>
 #include <vector>

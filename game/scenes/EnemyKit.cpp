@@ -6,9 +6,11 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/anim/Animation.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/shooting/DestroyObject.h"
 #include "kits/aircombat/Projectile.h"
 
 namespace {
@@ -384,6 +386,31 @@ EnemyKit::EnemyKit() {
   spark = engine::Template::make("Spark", [](engine::GameObject& root) {
     burst(root, {1, 0.9f, 0.5f, 1}, {1, 0.4f, 0.1f, 0}, 12, 8, 0.25f, 0.35f);
     root.addComponent<BurstOnStart>();
+  });
+  // A fighter shot down: its scorched airframe rolls into a dive trailing smoke ("died",
+  // played slowly by DestroyObject, which removes it after 6 s).
+  auto died = std::make_shared<AnimationClip>("died", 1.8f, engine::WrapMode::ClampForever);
+  for (int i = 0; i <= 6; ++i) {
+    const float u = static_cast<float>(i) / 6;
+    died->key("Fall", Prop::Position, 1.8f * u, vec3(0, -75 * u * u, 95 * u));
+    died->key("Fall", Prop::Rotation, 1.8f * u, vec3(60 * u * u, 0, 540 * u));
+  }
+  auto scorched = engine::Material::makeLit(Color{0.2f, 0.17f, 0.15f, 1}, "Scorched");
+  wreck = engine::Template::make("Wreck", [died, scorched, frame = fighter.airframe](engine::GameObject& root) {
+    root.addComponent<engine::Animation>()->addClip(died);
+    engine::GameObject* fall = engine::GameObject::create("Fall", &root.transform());
+    fall->addComponent<engine::MeshRenderer>(frame, scorched);
+    engine::GameObject* smoke = engine::GameObject::create("Smoke", &fall->transform());
+    smoke->transform().setLocalPosition(vec3(0, 0.3f, -2.5f));
+    auto* trail = burst(*smoke, {0.15f, 0.14f, 0.13f, 0.85f}, {0.45f, 0.45f, 0.45f, 0}, 45, 1.5f, 2.4f, 2.2f);
+    trail->looping = true;
+    trail->playOnStart = true;
+    trail->gravity = -0.1f;
+    engine::GameObject* fire = engine::GameObject::create("Fire", &smoke->transform());
+    auto* flames = burst(*fire, {1, 0.7f, 0.2f, 1}, {0.9f, 0.2f, 0.05f, 0}, 30, 1, 1.1f, 0.35f);
+    flames->looping = true;
+    flames->playOnStart = true;
+    root.addComponent<DestroyObject>();
   });
   auto glow = [](Color c, const std::string& name) {
     auto m = engine::Material::makeUnlit(c, name);

@@ -61,6 +61,8 @@ struct EnemyKit {
   /// Shots of the air-combat weapons: a tracer, a cannon shell, a rocket, a missile.
   engine::TemplateRef tracer, shell, rocket, missile, enemyTracer;
   engine::TemplateRef explosion, spark;
+  /// What a fighter leaves when shot down: its burning airframe falling away, gone after 6 s.
+  engine::TemplateRef wreck;
   engine::AudioClipRef gunShot, cannonShot, rocketShot, blast, hitCrack, engineHum;
 
  private:

@@ -292,6 +292,11 @@ void flight(GameObject& root, const FlightData& f, MadeTargets& made) {
     go->setTag("Enemy");
     auto* dead = go->addComponent<EnemyDead>();
     dead->Effect = kit.explosion;
+    // It falls away as a wreck where it was hit, flying on as it was.
+    dead->onDead.add([aircraft = engine::Ref<GameObject>(go), wreck = kit.wreck] {
+      if (const GameObject* a = aircraft.get())
+        engine::instantiate(wreck, a->transform().position(), a->transform().rotation());
+    });
     auto* engine = go->addComponent<kits::FlightSystem>();
     engine->Speed = e.speed;
     engine->TurnRate = 42;

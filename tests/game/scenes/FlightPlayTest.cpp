@@ -10,6 +10,7 @@
 #include "kits/aircombat/DamageManager.h"
 #include "kits/aircombat/FlightSystem.h"
 #include "kits/aircombat/PlayerController.h"
+#include "engine/ui/UiRect.h"
 #include "tests/game/scenes/SceneFixture.h"
 
 namespace scenetest {
@@ -163,6 +164,23 @@ TEST_F(SceneTest, TheFlightDisplayLiesUnderEveryPanel) {
     ASSERT_NE(p, nullptr) << panel;
     EXPECT_LT(hud->transform().siblingIndex(), p->siblingIndex()) << panel;
   }
+}
+
+TEST_F(SceneTest, TheWeaponRowSitsClearOfTheWeaponButtonAtEveryAspect) {
+  for (auto [w, h2] : {std::pair{1024, 768}, std::pair{1280, 720}, std::pair{2560, 1080}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h2));
+    engine::Screen::setSize(w, h2);
+    enterLevel(41);
+    ASSERT_TRUE(h->press("PlayButton"));
+    h->step(2);
+    const GameObject* row = GameObject::find("WeaponIconGUN");
+    const GameObject* button = GameObject::find("WeaponBtn");
+    ASSERT_TRUE(row && button);
+    const engine::Rect r = row->getComponent<engine::UiRect>()->screenRect();
+    const engine::Rect b = button->getComponent<engine::UiRect>()->screenRect();
+    EXPECT_GE(r.y, b.y + b.height + 2) << "the row's bottom edge above the button's top";
+  }
+  engine::Screen::setSize(1280, 720);
 }
 
 TEST_F(SceneTest, AFlightIsLostWhenTimeRunsOutWhileTheEnemiesShootBack) {
