@@ -464,17 +464,18 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     width_ = Screen::width();
     height_ = Screen::height();
     if (++frame_ % 120 == 0) sweepCaches();
-    glViewport(0, 0, width_, height_);
-    glDisable(GL_SCISSOR_TEST);
-    glDepthMask(GL_TRUE);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     lights_ = rs.lights();
     if (lights_.size() > kMaxLights) lights_.resize(kMaxLights);
     // Below full scale the cameras draw into the corner of an offscreen target, which is then
     // stretched over the screen; the UI is drawn after, at the screen's own resolution.
     const float scale = std::clamp(rs.renderScale, 0.25f, 1.0f);
     const bool scaled = scale < 0.999f && sceneTarget(width_, height_);
+    // The screen starts black; its depth matters only to cameras drawing straight into it.
+    glViewport(0, 0, width_, height_);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(scaled ? GL_COLOR_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     viewW_ = scaled ? std::max(1, static_cast<int>(std::lround(width_ * scale))) : width_;
     viewH_ = scaled ? std::max(1, static_cast<int>(std::lround(height_ * scale))) : height_;
     if (scaled) glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
