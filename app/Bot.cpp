@@ -148,10 +148,8 @@ float apart(vec2 d, float pitch) { return std::hypot(d.x * std::cos(glm::radians
 
 void lift(int finger) {
   InputSystem& in = InputSystem::current();
-  const auto& touches = in.touches();
-  // A scene change may have taken the finger away already.
-  if (std::any_of(touches.begin(), touches.end(), [finger](const engine::Touch& t) { return t.fingerId == finger; }))
-    in.touchUp(finger);
+  // A lost focus or the end of a full-screen ad may have cancelled the finger already.
+  if (in.fingerFed(finger)) in.touchUp(finger);
 }
 
 bool tapButton(const std::string& name, int finger) {

@@ -11,6 +11,7 @@
 #include "app/SceneDump.h"
 #include "app/Script.h"
 #include "app/ScriptInput.h"
+#include "app/ScriptRecord.h"
 #include "app/Assets.h"
 #include "app/QuitSignals.h"
 #include "app/Scenes.h"
@@ -125,6 +126,7 @@ void addScriptCommands() {
     return std::string();
   });
   addInputCommands();
+  addRecordCommands();
   addWindowCommands();
   addGameCommands();
   addBotCommands();

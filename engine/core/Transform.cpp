@@ -26,12 +26,14 @@ vec3 Transform::position() const {
 
 void Transform::setPosition(vec3 p) {
   localPosition_ = parent_ ? vec3(parent_->worldToLocal() * vec4(p, 1.0f)) : p;
+  touch();
 }
 
 quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
 
 void Transform::setRotation(quat q) {
   localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
+  touch();
 }
 
 vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
@@ -45,6 +47,7 @@ void Transform::setParent(Transform* parent, bool keepWorldPose) {
   const vec3 worldScale = lossyScale();
   detachFromParent();
   parent_ = parent;
+  touch();
   if (parent_) parent_->children_.push_back(this);
   if (keepWorldPose) {
     setPosition(worldPos);
@@ -61,6 +64,7 @@ void Transform::detachFromParent() {
   auto& siblings = parent_->children_;
   siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   parent_ = nullptr;
+  touch();
 }
 
 Transform* Transform::find(std::string_view path) const {
@@ -104,19 +108,23 @@ void Transform::translate(vec3 delta, Space space) {
 
 void Transform::rotate(vec3 eulerDegrees, Space space) {
   const quat r = eulerToQuat(eulerDegrees);
-  if (space == Space::Self)
+  if (space == Space::Self) {
     localRotation_ = glm::normalize(localRotation_ * r);
-  else
+    touch();
+  } else {
     setRotation(r * rotation());
+  }
 }
 
 void Transform::rotate(vec3 axis, float degrees, Space space) {
   if (glm::length(axis) == 0) return;
   const quat r = angleAxis(degrees, axis);
-  if (space == Space::Self)
+  if (space == Space::Self) {
     localRotation_ = glm::normalize(localRotation_ * r);
-  else
+    touch();
+  } else {
     setRotation(r * rotation());
+  }
 }
 
 void Transform::rotateAround(vec3 point, vec3 axis, float degrees) {

@@ -2,6 +2,7 @@
 // Position, rotation and scale of a scene object, relative to its parent, and the
 // object hierarchy. Conventions: +Y up, +Z forward, +X right; angles in degrees.
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -23,14 +24,26 @@ class Transform {
 
   // [SECTION] Local pose (relative to the parent)
   vec3 localPosition() const { return localPosition_; }
-  void setLocalPosition(vec3 p) { localPosition_ = p; }
+  void setLocalPosition(vec3 p) {
+    localPosition_ = p;
+    touch();
+  }
   quat localRotation() const { return localRotation_; }
-  void setLocalRotation(quat q) { localRotation_ = glm::normalize(q); }
+  void setLocalRotation(quat q) {
+    localRotation_ = glm::normalize(q);
+    touch();
+  }
   vec3 localScale() const { return localScale_; }
-  void setLocalScale(vec3 s) { localScale_ = s; }
+  void setLocalScale(vec3 s) {
+    localScale_ = s;
+    touch();
+  }
   /// Local rotation as Euler angles in degrees, each in [0, 360).
   vec3 localEulerAngles() const { return quatToEuler(localRotation_); }
-  void setLocalEulerAngles(vec3 degrees) { localRotation_ = eulerToQuat(degrees); }
+  void setLocalEulerAngles(vec3 degrees) {
+    localRotation_ = eulerToQuat(degrees);
+    touch();
+  }
 
   // [SECTION] World pose
   vec3 position() const;
@@ -87,10 +100,29 @@ class Transform {
   vec3 transformVector(vec3 v) const;
   vec3 inverseTransformVector(vec3 v) const;
 
+  // [SECTION] Change stamps
+  // Every change of a local pose or of a parent takes the next tick of one clock shared by all
+  // transforms (game thread only). Whoever caches a world pose keeps the clock's reading from
+  // when it looked: the pose is still the same while neither the object nor any of its parents
+  // changed after that reading. Setting a value equal to the old one still counts as a change.
+  /// The clock now.
+  static std::uint64_t changeClock() { return clock_; }
+  /// When this object's own local pose or parent last changed.
+  std::uint64_t changeStamp() const { return stamp_; }
+  /// Whether this object or a parent changed after the clock read `reading`.
+  bool changedSince(std::uint64_t reading) const {
+    for (const Transform* t = this; t; t = t->parent_)
+      if (t->stamp_ > reading) return true;
+    return false;
+  }
+
  private:
   friend class GameObject;
   friend class Engine;
   void detachFromParent();
+  void touch() { stamp_ = ++clock_; }
+
+  static inline std::uint64_t clock_ = 0;
 
   GameObject* owner_;
   Transform* parent_ = nullptr;
@@ -98,6 +130,7 @@ class Transform {
   vec3 localPosition_{0.0f};
   quat localRotation_{1, 0, 0, 0};
   vec3 localScale_{1.0f};
+  std::uint64_t stamp_ = ++clock_;  // a new object counts as a change
 };
 
 }  // namespace engine

@@ -47,30 +47,38 @@ InputSystem::InputSystem() {
 // [SECTION] Feed
 
 void InputSystem::touchDown(int fingerId, vec2 pixel) {
+  if (onFed) onFed({Fed::Kind::TouchDown, fingerId, pixel});
   fedFingers_.insert(fingerId);
   queue_.push_back({Kind::TouchDown, fingerId, pixel, {}});
 }
 
-void InputSystem::touchMove(int fingerId, vec2 pixel) { queue_.push_back({Kind::TouchMove, fingerId, pixel, {}}); }
+void InputSystem::touchMove(int fingerId, vec2 pixel) {
+  if (onFed) onFed({Fed::Kind::TouchMove, fingerId, pixel});
+  queue_.push_back({Kind::TouchMove, fingerId, pixel, {}});
+}
 
 void InputSystem::touchUp(int fingerId) {
+  if (onFed) onFed({Fed::Kind::TouchUp, fingerId, {}});
   fedFingers_.erase(fingerId);
   queue_.push_back({Kind::TouchUp, fingerId, {}, {}});
 }
 
 void InputSystem::touchCancel(int fingerId) {
+  if (onFed) onFed({Fed::Kind::TouchCancel, fingerId, {}});
   fedFingers_.erase(fingerId);
   queue_.push_back({Kind::TouchCancel, fingerId, {}, {}});
 }
 
 void InputSystem::keyDown(Key key) {
   if (key == Key::None || key == Key::Count) return;
+  if (onFed) onFed({Fed::Kind::KeyDown, static_cast<int>(key), {}});
   fedKeys_.insert(static_cast<int>(key));
   queue_.push_back({Kind::KeyDown, static_cast<int>(key), {}, {}});
 }
 
 void InputSystem::keyUp(Key key) {
   if (key == Key::None || key == Key::Count) return;
+  if (onFed) onFed({Fed::Kind::KeyUp, static_cast<int>(key), {}});
   fedKeys_.erase(static_cast<int>(key));
   queue_.push_back({Kind::KeyUp, static_cast<int>(key), {}, {}});
 }

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <deque>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -57,8 +58,19 @@ class InputSystem : public System {
   void mouseWheel(float y, float x = 0);
   /// Focus lost: every held key and button goes up and every touch is cancelled in the next frame.
   void releaseAll();
+  /// The finger was put down and not yet lifted or cancelled, as fed (its events may still wait).
+  bool fingerFed(int fingerId) const { return fedFingers_.count(fingerId) != 0; }
   /// When on, the left mouse button also drives finger kMouseFinger (the desktop's stand-in for a touch screen).
   bool mouseAsTouch = false;
+
+  /// A touch or key event as it was fed (what a host records to play a run again).
+  struct Fed {
+    enum class Kind { TouchDown, TouchMove, TouchUp, TouchCancel, KeyDown, KeyUp } kind;
+    int id = 0;  // the finger, or the key
+    vec2 pixel{0.0f};
+  };
+  /// Sees every touch and key event fed from now on (empty: nobody looks).
+  std::function<void(const Fed&)> onFed;
 
   // [SECTION] State of this frame
   const std::vector<Touch>& touches() const { return touches_; }

@@ -285,6 +285,7 @@ void WorldImpl::addBody(Rigidbody& r) {
   bodyByObject_[go] = &b;
   bodies_.push_back(std::move(slot));
   stale_ = true;  // the colliders below it move into its compound at the next sync
+  bodiesChanged_ = true;
 }
 
 void WorldImpl::removeBody(Rigidbody& r) {
@@ -313,6 +314,7 @@ void WorldImpl::removeBody(Rigidbody& r) {
   }
   bodies_.pop_back();
   stale_ = true;
+  bodiesChanged_ = true;
 }
 
 void WorldImpl::bodyModeChanged(Rigidbody& r) {
@@ -571,9 +573,13 @@ void WorldImpl::teleport(BodySlot& b, const glm::mat4& world) {
 
 void WorldImpl::sync() {
   stale_ = false;
+  // Only what moved since it was last looked at is looked at again; moving parents count.
+  const std::uint64_t now = Transform::changeClock();
+  const bool all = bodiesChanged_;
+  bodiesChanged_ = false;
   // Bodies first: their colliders are placed relative to them.
-  for (std::size_t i = 0; i < bodies_.size(); ++i) syncBody(*bodies_[i]);
-  for (std::size_t i = 0; i < colliders_.size(); ++i) syncCollider(*colliders_[i]);
+  for (std::size_t i = 0; i < bodies_.size(); ++i) syncBody(*bodies_[i], now);
+  for (std::size_t i = 0; i < colliders_.size(); ++i) syncCollider(*colliders_[i], now, all);
   for (std::size_t i = 0; i < bodies_.size(); ++i) {
     BodySlot& b = *bodies_[i];
     if (b.compoundDirty) rebuildCompound(b);
@@ -582,7 +588,9 @@ void WorldImpl::sync() {
   stale_ = false;
 }
 
-void WorldImpl::syncBody(BodySlot& b) {
+void WorldImpl::syncBody(BodySlot& b, std::uint64_t now) {
+  if (b.inWorld && !b.body->transform().changedSince(b.seen)) return;
+  b.seen = now;
   const glm::mat4 m = b.body->transform().localToWorld();
   if (m == b.lastMatrix && b.inWorld) return;
   b.lastMatrix = m;
@@ -595,10 +603,15 @@ void WorldImpl::syncBody(BodySlot& b) {
   teleport(b, m);
 }
 
-void WorldImpl::syncCollider(ColliderSlot& s) {
+void WorldImpl::syncCollider(ColliderSlot& s, std::uint64_t now, bool all) {
   Collider& c = *s.collider;
-  // One walk up the tree: the matrix below the nearest body (or to the root) and that body.
   const Transform& t = c.transform();
+  // Unmoved, with the same parents and bodies, as it was placed: nothing to tell the world.
+  if (!all && s.placement != Placement::None && !s.shapeDirty && s.trigger == c.isTrigger() &&
+      !(s.owner && s.owner->moved) && !t.changedSince(s.seen))
+    return;
+  s.seen = now;
+  // One walk up the tree: the matrix below the nearest body (or to the root) and that body.
   glm::mat4 m = t.localMatrix();
   BodySlot* owner = nullptr;
   if (!s.character) {

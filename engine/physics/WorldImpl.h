@@ -54,6 +54,7 @@ struct ColliderSlot {
   bool trigger = false;
   bool character = false;
   bool shapeDirty = true;
+  std::uint64_t seen = 0;  // the transform clock when its pose was last taken (Transform::changeClock)
   // Members and followers: the object's matrix relative to the owner's object (the owner's
   // own matrix left out). Otherwise: the world matrix. What the world was last told.
   glm::mat4 lastMatrix{0.0f};
@@ -73,6 +74,7 @@ struct BodySlot {
   std::unique_ptr<btCollisionShape> placeholder;  // the shape of a body without solid colliders
   std::vector<ColliderSlot*> members;             // in compound child order
   glm::mat4 lastMatrix{0.0f};                     // the object's world matrix, as last seen or written
+  std::uint64_t seen = 0;                         // the transform clock when lastMatrix was taken
   vec3 scale{1.0f};                               // the object's world scale
   vec3 centerOfMass{0.0f};                        // from the object's origin, in its rotated, unscaled frame
   quat heldRotation{1, 0, 0, 0};                  // the rotation kept while every rotation axis is frozen
@@ -166,8 +168,8 @@ class WorldImpl {
   BodySlot* bodyOn(const GameObject& go) const;
 
   // Stepping
-  void syncBody(BodySlot& b);
-  void syncCollider(ColliderSlot& s);
+  void syncBody(BodySlot& b, std::uint64_t now);
+  void syncCollider(ColliderSlot& s, std::uint64_t now, bool all);
   void holdFrozenAxes();
   void writeBack();
   void updateTriggers();
@@ -189,6 +191,9 @@ class WorldImpl {
   vec3 gravity_{0.0f, -9.81f, 0.0f};
   std::uint64_t steps_ = 0;
   bool stale_ = true;
+  // A body came or went: which body each collider belongs to may have changed, so the next
+  // sync looks at every collider, moved or not.
+  bool bodiesChanged_ = true;
   bool warnedBadRay_ = false;
 };
 

@@ -134,6 +134,65 @@ bool partOf(const WorldImpl& world, const btCollisionObject* o, const Transform*
   return c && c->transform().isChildOf(*mover);
 }
 
+// Whether a character's capsule, centred at `from` and moving to `to` (the same point for a
+// contact test), certainly meets no triangle of a mesh object: every triangle near its path
+// has the whole capsule on one side of its plane, clear of it by more than a hair, and the
+// move does not go towards that plane. A walker resting on the ground is in this case for its
+// climb, for walking downhill and for the test at the start of a move, and the narrow phase
+// against the ground's triangles is most of what those queries cost. When in doubt: false.
+bool meshClearOfCapsule(const btCollisionObject* o, const btCapsuleShape& capsule, const btVector3& from,
+                        const btVector3& to) {
+  const btCollisionShape* shape = o->getCollisionShape();
+  if (shape->getShapeType() != TRIANGLE_MESH_SHAPE_PROXYTYPE) return false;
+  const auto& mesh = static_cast<const btBvhTriangleMeshShape&>(*shape);
+  // More than Bullet's own contact tolerance in its time of impact (0.001), so that it too
+  // would find no hit here.
+  constexpr btScalar kClear = 0.002f;
+  const btScalar reach = capsule.getRadius() + mesh.getMargin() + kClear;
+  const btTransform toMesh = o->getWorldTransform().inverse();
+  const btVector3 axis = toMesh.getBasis() * btVector3(0, capsule.getHalfHeight(), 0);  // an upright capsule
+  const btVector3 a = toMesh * from, b = toMesh * to;
+  btVector3 lo = a - axis, hi = a - axis;
+  for (const btVector3& p : {a + axis, b - axis, b + axis}) {
+    lo.setMin(p);
+    hi.setMax(p);
+  }
+  const btVector3 grow(reach, reach, reach);
+
+  struct Check final : btTriangleCallback {
+    btVector3 start0, start1, motion;
+    btScalar reach;
+    bool clear = true;
+    void processTriangle(btVector3* t, int, int) override {
+      if (!clear) return;
+      btVector3 n = (t[1] - t[0]).cross(t[2] - t[0]);
+      const btScalar len = n.length();
+      if (!(len > 1e-9f)) {
+        clear = false;  // a sliver: let Bullet judge it
+        return;
+      }
+      n /= len;
+      const btScalar d0 = n.dot(start0 - t[0]), d1 = n.dot(start1 - t[0]);
+      btScalar side;
+      if (std::min(d0, d1) > reach)
+        side = 1;
+      else if (std::max(d0, d1) < -reach)
+        side = -1;
+      else {
+        clear = false;
+        return;
+      }
+      if (side * n.dot(motion) < 0) clear = false;  // moving towards the plane
+    }
+  } check;
+  check.start0 = a - axis;
+  check.start1 = a + axis;
+  check.motion = b - a;
+  check.reach = reach;
+  mesh.processAllTriangles(&check, lo - grow, hi + grow);
+  return check.clear;
+}
+
 // Collects the colliders touching a probe object (a query sphere, or a character's capsule).
 struct ContactCollector final : btCollisionWorld::ContactResultCallback {
   ContactCollector(const WorldImpl& w, const btCollisionObject* self, std::uint32_t mask, bool triggers, bool solidOnly,
@@ -145,6 +204,7 @@ struct ContactCollector final : btCollisionWorld::ContactResultCallback {
   bool triggers;
   bool solidOnly;
   const Transform* mover;
+  const btCapsuleShape* capsule = nullptr;  // a character's depenetration: its capsule
   std::vector<Collider*> found;
   float deepest = 0;  // most negative distance
   vec3 push{0.0f};    // moves the probe out of the deepest contact
@@ -152,7 +212,14 @@ struct ContactCollector final : btCollisionWorld::ContactResultCallback {
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     if (o == self || partOf(world, o, mover)) return false;
-    return solidOnly ? world.solidCandidate(o) : world.queryCandidate(o, mask, triggers);
+    if (!solidOnly) return world.queryCandidate(o, mask, triggers);
+    if (!world.solidCandidate(o)) return false;
+    // Only pushes out of solids count: a mesh that cannot touch the capsule is passed over.
+    if (capsule) {
+      const btVector3 at = self->getWorldTransform().getOrigin();
+      if (meshClearOfCapsule(o, *capsule, at, at)) return false;
+    }
+    return true;
   }
   btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
                            const btCollisionObjectWrapper* w1, int, int index1) override {
@@ -178,15 +245,17 @@ struct ContactCollector final : btCollisionWorld::ContactResultCallback {
 };
 
 struct SweepCollector final : btCollisionWorld::ClosestConvexResultCallback {
-  SweepCollector(const WorldImpl& w, const btCollisionObject* self, const Transform* mover, const btVector3& from,
-                 const btVector3& to)
-      : ClosestConvexResultCallback(from, to), world(w), self(self), mover(mover) {}
+  SweepCollector(const WorldImpl& w, const btCollisionObject* self, const btCapsuleShape& capsule,
+                 const Transform* mover, const btVector3& from, const btVector3& to)
+      : ClosestConvexResultCallback(from, to), world(w), self(self), capsule(capsule), mover(mover) {}
   const WorldImpl& world;
   const btCollisionObject* self;
+  const btCapsuleShape& capsule;
   const Transform* mover;
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    return o != self && world.solidCandidate(o) && !partOf(world, o, mover);
+    return o != self && world.solidCandidate(o) && !partOf(world, o, mover) &&
+           !meshClearOfCapsule(o, capsule, m_convexFromWorld, m_convexToWorld);
   }
 };
 
@@ -288,8 +357,8 @@ bool WorldImpl::sweepCharacter(const CharacterController& cc, vec3 from, vec3 to
   if (glm::length(to - from) < 1e-7f) return false;
   const btCollisionObject* self = s->object.get();
   const btVector3 a = toBt(from), b = toBt(to);
-  SweepCollector cb(*this, self, &cc.transform(), a, b);
-  const auto* shape = static_cast<const btConvexShape*>(s->shape.get());
+  const auto* shape = static_cast<const btCapsuleShape*>(s->shape.get());
+  SweepCollector cb(*this, self, *shape, &cc.transform(), a, b);
   world_->convexSweepTest(shape, btTransform(btQuaternion::getIdentity(), a),
                           btTransform(btQuaternion::getIdentity(), b), cb, 0);
   if (!cb.hasHit()) return false;
@@ -309,6 +378,7 @@ vec3 WorldImpl::depenetrateCharacter(const CharacterController& cc, vec3 centre)
   for (int i = 0; i < 4; ++i) {
     self->setWorldTransform(btTransform(btQuaternion::getIdentity(), toBt(centre)));
     ContactCollector cb(*this, self, ~0u, false, true, &cc.transform());
+    cb.capsule = static_cast<const btCapsuleShape*>(s->shape.get());
     world_->contactTest(self, cb);
     if (cb.deepest > -1e-4f) break;
     centre += cb.push;
@@ -321,6 +391,7 @@ void WorldImpl::placeCharacter(const CharacterController& cc) {
   ColliderSlot* s = cc.slot_;
   if (!s || s->placement != Placement::Own) return;
   s->lastMatrix = cc.transform().localToWorld();
+  s->seen = Transform::changeClock();
   setOwnPose(*s, s->lastMatrix);
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,7 @@ namespace engine {
 /// One mesh to draw for a camera.
 struct DrawItem {
   const MeshRenderer* renderer;
-  const Mesh* mesh;
+  const Mesh* mesh;  // the renderer's mesh, or the stand-in of it that its size on screen calls for
   const Material* material;
   glm::mat4 model;
   float distance;  // from the camera to the bounds' centre (opaque backdrops: pushed behind everything else)
@@ -79,6 +80,9 @@ class RenderSystem : public System {
   /// The cameras draw at this fraction of the screen's resolution (0.25..1), stretched to fill
   /// it; the UI canvases and the overlay stay at full resolution.
   float renderScale = 1;
+  /// How far, in pixels of the drawn view, a mesh's coarser stand-in may stray from the full
+  /// mesh on screen before the full one is drawn (0: always the full mesh).
+  float lodPixels = 1;
   /// When set, renderScale follows the frame times the host reports, to keep their budget.
   bool adaptiveRenderScale = false;
   AdaptiveRenderScale adaptiveScale;
@@ -86,6 +90,14 @@ class RenderSystem : public System {
   void frameTook(double ms) {
     if (adaptiveRenderScale) renderScale = adaptiveScale.update(ms);
   }
+
+  // [SECTION] Where the 3D view shows
+  /// For this frame only: the 3D view is seen through this part of the screen alone (pixels,
+  /// origin bottom-left), a picture in the overlay hiding the rest, as a scope's mask does.
+  /// The cameras then draw inside it only and the rest stays black. Asked for each frame
+  /// before drawing (from the after-update callbacks); forgotten once the frame is drawn.
+  void showViewOnlyIn(Rect pixels) { viewWindow_ = pixels; }
+  const std::optional<Rect>& viewWindow() const { return viewWindow_; }
 
   // [SECTION] Screenshots and records
   /// Writes a PNG of this frame's picture once the overlay has been drawn. Headless there is
@@ -117,6 +129,7 @@ class RenderSystem : public System {
   mutable std::vector<Ref<Light>> lights_;
   mutable std::vector<Ref<ParticleSystem>> particles_;
   std::vector<std::string> screenshots_;
+  std::optional<Rect> viewWindow_;
   std::vector<CameraRecord> lastFrame_;
   std::uint64_t framesDrawn_ = 0;
   bool recording_ = false;

@@ -52,8 +52,14 @@ class Texture {
     return pixels_;
   }
   std::vector<std::uint8_t>& mutablePixels();
+  /// The pixels, to change rows [y0, y1) only: the back end then uploads just the rows changed
+  /// since its last upload, as long as every change since came this way (a font's atlas).
+  std::vector<std::uint8_t>& mutableRows(int y0, int y1);
   /// Changes whenever the pixels change, so the back end knows when to upload again.
   std::uint64_t version() const { return version_; }
+  /// When every change after version `since` went through mutableRows: true, with the rows
+  /// they touched (at most) in [y0, y1).
+  bool rowsChangedSince(std::uint64_t since, int& y0, int& y1) const;
 
   /// Whether the pixels are in memory now (a deferred texture's are not until read, nor after a release).
   bool hasPixels() const { return !pixels_.empty(); }
@@ -76,6 +82,9 @@ class Texture {
   mutable std::vector<std::uint8_t> pixels_;
   mutable Maker maker_;
   std::uint64_t version_ = 1;
+  // The run of row changes that brought the pixels from version rowsBase_ to rowsTop_.
+  std::uint64_t rowsBase_ = 0, rowsTop_ = 0;
+  int rowsFrom_ = 0, rowsTo_ = 0;
 };
 
 using TextureRef = std::shared_ptr<Texture>;

@@ -6,9 +6,11 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/anim/Animation.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/shooting/DestroyObject.h"
 #include "kits/aircombat/Projectile.h"
 
 namespace {
@@ -385,11 +387,67 @@ EnemyKit::EnemyKit() {
     burst(root, {1, 0.9f, 0.5f, 1}, {1, 0.4f, 0.1f, 0}, 12, 8, 0.25f, 0.35f);
     root.addComponent<BurstOnStart>();
   });
+  // A fighter shot down: its scorched airframe rolls into a dive trailing smoke ("died",
+  // played slowly by DestroyObject, which removes it after 6 s).
+  auto died = std::make_shared<AnimationClip>("died", 1.8f, engine::WrapMode::ClampForever);
+  for (int i = 0; i <= 6; ++i) {
+    const float u = static_cast<float>(i) / 6;
+    died->key("Fall", Prop::Position, 1.8f * u, vec3(0, -75 * u * u, 95 * u));
+    died->key("Fall", Prop::Rotation, 1.8f * u, vec3(60 * u * u, 0, 540 * u));
+  }
+  auto scorched = engine::Material::makeLit(Color{0.2f, 0.17f, 0.15f, 1}, "Scorched");
+  wreck = engine::Template::make("Wreck", [died, scorched, frame = fighter.airframe](engine::GameObject& root) {
+    root.addComponent<engine::Animation>()->addClip(died);
+    engine::GameObject* fall = engine::GameObject::create("Fall", &root.transform());
+    fall->addComponent<engine::MeshRenderer>(frame, scorched);
+    engine::GameObject* smoke = engine::GameObject::create("Smoke", &fall->transform());
+    smoke->transform().setLocalPosition(vec3(0, 0.3f, -2.5f));
+    auto* trail = burst(*smoke, {0.15f, 0.14f, 0.13f, 0.85f}, {0.45f, 0.45f, 0.45f, 0}, 45, 1.5f, 2.4f, 2.2f);
+    trail->looping = true;
+    trail->playOnStart = true;
+    trail->gravity = -0.1f;
+    engine::GameObject* fire = engine::GameObject::create("Fire", &smoke->transform());
+    auto* flames = burst(*fire, {1, 0.7f, 0.2f, 1}, {0.9f, 0.2f, 0.05f, 0}, 30, 1, 1.1f, 0.35f);
+    flames->looping = true;
+    flames->playOnStart = true;
+    root.addComponent<DestroyObject>();
+  });
   auto glow = [](Color c, const std::string& name) {
     auto m = engine::Material::makeUnlit(c, name);
     m->emission = c;
     return m;
   };
+  {
+    // Sixteen bars round a circle 1 unit across.
+    std::vector<Mesh::Part> bars;
+    const MeshRef bar = Mesh::box(vec3(1.0f));
+    for (int i = 0; i < 16; ++i) {
+      const float a = kTau * static_cast<float>(i) / 16;
+      bars.push_back(part(bar, vec3(0.5f * std::cos(a), 0.5f * std::sin(a), 0), Color::white(),
+                          vec3(0, 0, glm::degrees(a) + 90), vec3(0.205f, 0.035f, 0.035f)));
+    }
+    gateRing = Mesh::merge(bars, "GateRing");
+    gateGlow = glow(Color{1, 0.78f, 0.2f, 1}, "GateGlow");
+    const MeshRef cube = Mesh::box(vec3(1.0f));
+    const MeshRef tube = Mesh::cylinder(0.5f, 1.0f, 10);
+    const Color olive{0.32f, 0.36f, 0.24f, 1}, steel{0.2f, 0.21f, 0.22f, 1};
+    flakGun = Mesh::merge(std::vector<Mesh::Part>{part(cube, vec3(0, 0.4f, 0), olive, vec3(0), vec3(3, 0.8f, 3)),
+                                                  part(cube, vec3(0, 1.3f, 0), olive, vec3(0), vec3(1.4f, 1.0f, 1.6f)),
+                                                  part(tube, vec3(-0.25f, 2.4f, 1.1f), steel, vec3(-50, 0, 0), vec3(0.18f, 3.2f, 0.18f)),
+                                                  part(tube, vec3(0.25f, 2.4f, 1.1f), steel, vec3(-50, 0, 0), vec3(0.18f, 3.2f, 0.18f))},
+                          "FlakGun");
+    flakBurst = engine::Template::make("FlakBurst", [sound = blast](engine::GameObject& root) {
+      auto* source = root.addComponent<engine::AudioSource>();
+      source->clip = sound;
+      source->spatialBlend = 1;
+      source->volume = 0.45f;
+      source->playOnStart = true;
+      burst(root, {0.08f, 0.08f, 0.08f, 0.9f}, {0.3f, 0.3f, 0.3f, 0}, 28, 4, 3.2f, 1.8f)->gravity = -0.05f;
+      engine::GameObject* flash = engine::GameObject::create("Flash", &root.transform());
+      burst(*flash, {1, 0.8f, 0.35f, 1}, {1, 0.3f, 0.05f, 0}, 12, 7, 1.0f, 0.25f);
+      root.addComponent<BurstOnStart>();
+    });
+  }
   const MeshRef streak = Mesh::box(vec3(0.12f, 0.12f, 3.0f));
   tracer = shotTemplate("Tracer", streak, glow({1, 0.85f, 0.3f, 1}, "Tracer"), 520, 8, 1.6f, 0, spark);
   enemyTracer = shotTemplate("EnemyTracer", streak, glow({1, 0.35f, 0.2f, 1}, "EnemyTracer"), 420, 3, 1.6f, 0, spark);

@@ -8,11 +8,13 @@
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/gameplay/GameManager.h"
 #include "game/scenes/EnemyData.h"
 #include "game/scenes/EnemyKit.h"
+#include "game/scenes/FlightZones.h"
 #include "game/shooting/DamageManager1.h"
 #include "game/shooting/Enemy.h"
 #include "game/shooting/EnemyDead.h"
@@ -36,6 +38,9 @@ using engine::vec3;
 
 /// The layer the bullet's ray passes through: a creature's mover is not what a shot strikes.
 constexpr int kWalkThrough = 2;
+/// The enemy pilots' rounds: their speed (they lead the player by it) and their scatter in degrees.
+constexpr float kEnemyShotSpeed = 420;
+constexpr float kEnemySpread = 0.9f;
 
 GameObject* child(GameObject* parent, const std::string& name, vec3 at) {
   GameObject* go = GameObject::create(name, parent ? &parent->transform() : nullptr);
@@ -274,6 +279,10 @@ void flight(GameObject& root, const FlightData& f, MadeTargets& made) {
   auto* indicator = me->addComponent<kits::Indicator>();
   indicator->CockpitCamera.emplace_back(cockpit);
   me->addComponent<PlayerManager>();
+  // The zones it flies into (gates, flak) see it: a body that moves as it is flown.
+  me->addComponent<engine::Rigidbody>()->setKinematic(true);
+  for (const GateData& g : f.gates) buildGate(root, g, made);
+  for (const FlakZoneData& z : f.flak) buildFlakZone(root, z);
 
   for (const EnemyPilotData& e : f.enemies) {
     const vec3 centre = space.transformPoint(e.centre);
@@ -289,10 +298,17 @@ void flight(GameObject& root, const FlightData& f, MadeTargets& made) {
     go->setTag("Enemy");
     auto* dead = go->addComponent<EnemyDead>();
     dead->Effect = kit.explosion;
+    // It falls away as a wreck where it was hit, flying on as it was.
+    dead->onDead.add([aircraft = engine::Ref<GameObject>(go), wreck = kit.wreck] {
+      if (const GameObject* a = aircraft.get())
+        engine::instantiate(wreck, a->transform().position(), a->transform().rotation());
+    });
     auto* engine = go->addComponent<kits::FlightSystem>();
     engine->Speed = e.speed;
     engine->TurnRate = 42;
-    launcher(go, "GUN", kit.enemyTracer, 0, true, 0.14f, 0, 2.2f, kit.gunShot)->Damage = e.damage;
+    kits::WeaponLauncher* gun = launcher(go, "GUN", kit.enemyTracer, 0, true, 0.14f, 0, kEnemySpread, kit.gunShot);
+    gun->Damage = e.damage;
+    gun->Speed = kEnemyShotSpeed;
     go->addComponent<kits::WeaponController>();
     auto* pilot = go->addComponent<kits::AIController>();
     pilot->pattern = pattern;
@@ -302,6 +318,7 @@ void flight(GameObject& root, const FlightData& f, MadeTargets& made) {
     pilot->AttackDistance = e.attackDistance;
     pilot->AttackTime = e.attackTime;
     pilot->PatrolTime = e.patrolTime;
+    pilot->ShotSpeed = kEnemyShotSpeed;
     made.emplace_back(e.name, go);
   }
 }

@@ -335,7 +335,10 @@ void airfield(GameObject& root) {
   cylinder(&root, "WindsockPole", 0.1f, 6, vec3(6, 3, 4), Color{0.8f, 0.8f, 0.8f, 1});
   cone(&root, "Windsock", 0.4f, 2, vec3(6, 5.6f, 4), Color{1, 0.45f, 0.1f, 1});
   for (int i = 0; i < 5; ++i) props::barrel(&root, vec3(-16.0f + i * 0.7f, 0, 5), Color{0.6f, 0.15f, 0.1f, 1});
-  props::horizon(&root, 560, 60, Color{0.4f, 0.5f, 0.42f, 1}, 23);
+  // Seen from the air the land goes on to the haze: fields under and beyond the hills, out to
+  // the flight view's far plane from anywhere in the flying area, and a far ridge all round.
+  textureOf(ground(&root, "FarFields", 6400, 6400, vec3(0, -0.4f, 0), Color{0.4f, 0.53f, 0.3f, 1}), tex::grass(), 0.02f);
+  props::horizon(&root, 1500, 150, Color{0.4f, 0.5f, 0.42f, 1}, 23);
 }
 
 void archery(GameObject& root) {

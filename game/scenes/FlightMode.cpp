@@ -86,18 +86,20 @@ void buildFlightMode(const FlightModeScene& scene) {
   ui->healthtext = widgets::text(&health->gameObject(), "HealthText", std::to_string(flight->hp), kCentre, vec2(60, 40),
                                  vec2(45, 0), 26, engine::TextAnchor::MiddleCenter, Color{0.55f, 1, 0.55f, 1});
 
-  // Weapon icons in a row over the WEAPON button; the one in hand lit, its ammunition beside it.
+  // Weapon icons in a row over the WEAPON button (its top edge 254 up), clear of it by 8; the
+  // one in hand lit, its ammunition beside it.
+  constexpr float kWeaponRow = 262;
   const char* names[] = {"GUN", "CANNON", "ROCKETS", "MISSILE"};
   for (int i = 0; i < 4; ++i) {
     engine::Image* icon = widgets::image(hud, std::string("WeaponIcon") + names[i], kBottomRight, vec2(170, 44),
-                                         vec2(-230, 250), Color{0.85f, 0.55f, 0.15f, 0.85f});
+                                         vec2(-230, kWeaponRow), Color{0.85f, 0.55f, 0.15f, 0.85f});
     widgets::text(&icon->gameObject(), "Name", names[i], kCentre, vec2(160, 40), vec2(0), 24);
     icon->gameObject().setActive(i == 0);
     ui->weaponicons.emplace_back(&icon->gameObject());
   }
-  ui->ammotext = widgets::text(hud, "AmmoText", "", kBottomRight, vec2(120, 44), vec2(-90, 250), 28,
+  ui->ammotext = widgets::text(hud, "AmmoText", "", kBottomRight, vec2(120, 44), vec2(-90, kWeaponRow), 28,
                                engine::TextAnchor::MiddleCenter, Color{1, 0.9f, 0.5f, 1});
-  ui->Reloadingtext = widgets::text(hud, "ReloadingText", "", kBottomRight, vec2(240, 40), vec2(-200, 300), 24,
+  ui->Reloadingtext = widgets::text(hud, "ReloadingText", "", kBottomRight, vec2(240, 40), vec2(-200, kWeaponRow + 50), 24,
                                     engine::TextAnchor::MiddleCenter, Color{1, 0.55f, 0.4f, 1});
   ui->Reloadingtext->gameObject().setActive(false);
 

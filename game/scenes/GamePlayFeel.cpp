@@ -14,6 +14,7 @@
 #include "game/gameplay/ObjectiveHandler.h"
 #include "game/gameplay/TimeController.h"
 #include "game/scenes/FailureReason.h"
+#include "game/scenes/MenuArt.h"
 #include "game/scenes/SceneWidgets.h"
 #include "game/shooting/AS_BulletHiter.h"
 #include "game/shooting/BulletReceivers.h"
@@ -104,8 +105,8 @@ void addPauseSettings(const AimingFeelScene& s) {
     if (engine::Text* text = t.get()) text->text = percentText(DesktopAim::sensitivityPercent());
   });
 
-  engine::Button* toggle = widgets::button(box, "BulletCameraBtn", bulletCameraLabel(AimingSettings::bulletCameraOn()),
-                                           kTop, vec2(300, 52), vec2(0, -top - 96));
+  engine::Button* toggle = menuart::button(box, "BulletCameraBtn", bulletCameraLabel(AimingSettings::bulletCameraOn()),
+                                           kTop, vec2(300, 52), vec2(0, -top - 96), "blue", 22);
   toggle->onClick.add([b = Ref<engine::Button>(toggle)] {
     AimingSettings::setBulletCameraOn(!AimingSettings::bulletCameraOn());
     engine::Settings::save();

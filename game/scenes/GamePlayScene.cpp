@@ -25,6 +25,7 @@
 #include "game/scenes/LevelEntrance.h"
 #include "game/scenes/LevelLayouts.h"
 #include "game/scenes/PromotionScene.h"
+#include "game/scenes/ScoreDisplay.h"
 #include "game/scenes/BystanderBuilder.h"
 #include "game/menus/Gameplayprefab.h"
 #include "game/menus/OnEnableDisable.h"
@@ -45,7 +46,6 @@ using engine::vec2;
 using engine::vec3;
 
 constexpr Color kPanelDim{0, 0, 0, 0.55f};
-constexpr Color kPanelBox{0.1f, 0.13f, 0.18f, 0.92f};
 constexpr Color kHudBox{0, 0, 0, 0.45f};
 const vec2 kCentre{0.5f, 0.5f};
 const vec2 kTop{0.5f, 1.0f};
@@ -82,17 +82,22 @@ GameObject* panel(GameObject* canvas, const std::string& name, const std::string
   root = widgets::group(canvas, name);
   widgets::fullImage(root, "Dim", kPanelDim);
   const float height = kTitleBand + extra + rows * kRowPitch + 24;
-  engine::Image* boxImage = widgets::image(root, "Box", kCentre, vec2(560, height), vec2(0), kPanelBox);
-  widgets::text(&boxImage->gameObject(), "Title", title, kTop, vec2(520, 64), vec2(0, -18), 44);
-  return &boxImage->gameObject();
+  // The menus' card and title: the dialogs of a level look like the screens around it.
+  GameObject* box = &menuart::panel(root, "Box", kCentre, vec2(560, height), vec2(0))->gameObject();
+  menuart::title(box, "Title", title, kTop, vec2(520, 64), vec2(0, -18), 44);
+  return box;
 }
 
 /// A button on row `row` (0 first) of a panel made with `extra` units of lines.
 engine::Button* panelButton(GameObject* box, const std::string& name, const std::string& label, int row,
                             float extra = 0, std::function<void()> f = {}) {
-  return widgets::button(box, name, label, kTop, vec2(300, kButtonHeight),
-                         vec2(0, -(kTitleBand + extra + row * kRowPitch + (kRowPitch - kButtonHeight) / 2)),
-                         std::move(f));
+  // The way on is green, the way out orange, the rest blue, as on the menus.
+  const std::string skin = row == 0 ? "green" : name == "MainMenuBtn" ? "orange" : "blue";
+  engine::Button* b = menuart::button(box, name, label, kTop, vec2(300, kButtonHeight),
+                                      vec2(0, -(kTitleBand + extra + row * kRowPitch + (kRowPitch - kButtonHeight) / 2)),
+                                      skin, 28);
+  if (f) b->onClick.add(std::move(f));
+  return b;
 }
 
 }  // namespace
@@ -234,7 +239,7 @@ void buildGamePlayScene(engine::Scene&) {
   dialogs->mobileControls = parts.controls;
   dialogs->GameControls = parts.controls;
 
-  engine::Button* pause = widgets::button(canvas, "PauseBtn", "II", kTopLeft, vec2(80, 56), vec2(20, -20));
+  engine::Button* pause = menuart::iconButton(canvas, "PauseBtn", "icon_pause", kTopLeft, 64, vec2(24, -16));
   pause->onClick.add(Ref<engine::Component>(controller), "OnTapPause");
   dialogs->PauseBtn = &pause->gameObject();
   setShown(&pause->gameObject(), false);
@@ -246,14 +251,14 @@ void buildGamePlayScene(engine::Scene&) {
   controller->AttemptImage = &attempt->gameObject();
 
   GameObject* intro = widgets::group(canvas, "IntroBanner");
-  widgets::text(intro, "IntroText", "Get ready!", kCentre, vec2(600, 100), vec2(0, 140), 56);
+  menuart::title(intro, "IntroText", "Get ready!", kCentre, vec2(600, 100), vec2(0, 140), 56);
   setShown(intro, false);
 
   // [SECTION] The Play control: it hides its own panel when pressed.
   GameObject* playPanel = widgets::group(canvas, "PlayPanel");
   widgets::fullImage(playPanel, "Dim", Color{0, 0, 0, 0.35f});
   widgets::text(playPanel, "PlayHint", "Hold to aim, release to fire", kCentre, vec2(700, 50), vec2(0, -105), 28);
-  engine::Button* play = widgets::button(playPanel, "PlayButton", "PLAY", kCentre, vec2(260, 90), vec2(0, 0));
+  engine::Button* play = menuart::button(playPanel, "PlayButton", "PLAY", kCentre, vec2(300, 100), vec2(0, 0), "green", 50);
   play->onClick.add(Ref<engine::Component>(controller), "StartGame");
   play->onClick.add(Ref<engine::Component>(controller), "HideAttempts");
   play->onClick.add([p = Ref<GameObject>(playPanel)] { setShown(p.get(), false); });
@@ -360,4 +365,6 @@ void buildGamePlayScene(engine::Scene&) {
 
   // [SECTION] The flight variant: in a flight level the aircraft takes the rifle's place.
   buildFlightMode({canvas, &parts, dialogs, currentLevel});
+  // [SECTION] Where creatures can be shot for points, the score.
+  buildScoreDisplay(canvas, currentLevel);
 }

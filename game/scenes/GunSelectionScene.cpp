@@ -5,6 +5,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Sky.h"
+#include "engine/ui/BackKey.h"
 #include "engine/ui/UiRect.h"
 #include "game/ads/RewardedVideoCaller.h"
 #include "game/menus/BUY_Vehicals.h"
@@ -105,7 +106,9 @@ void buildGunSelectionScene(engine::Scene&) {
 
   GameObject* canvas = widgets::canvas("Canvas");
   menuart::title(canvas, "Title", "CHOOSE YOUR RIFLE", vec2(0.5f, 1), vec2(900, 80), vec2(0, -36), 54);
-  menuart::iconButton(canvas, "BackButton", "icon_back", vec2(0, 1), 90, vec2(30, -30))->onClick.add(buy, "OnBtnBack");
+  engine::Button* back = menuart::iconButton(canvas, "BackButton", "icon_back", vec2(0, 1), 90, vec2(30, -30));
+  back->onClick.add(buy, "OnBtnBack");
+  canvas->addComponent<engine::BackKey>()->buttons.emplace_back(back);
   GameObject* wallet = &menuart::panel(canvas, "Wallet", vec2(1, 1), vec2(230, 70), vec2(-30, -40))->gameObject();
   menuart::pictureImage(wallet, "Coin", "coin", vec2(0, 0.5f), vec2(52, 52), vec2(14, 0), Color{1, 0.8f, 0.2f, 1});
   engine::Text* coins = widgets::text(wallet, "Coins", "0", vec2(0, 0.5f), vec2(150, 60), vec2(78, 0), 36,

@@ -7,6 +7,7 @@
 #include "engine/core/Template.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Sky.h"
+#include "engine/ui/BackKey.h"
 #include "game/ads/Ads_BanNativeAds.h"
 #include "game/ads/AdsTemplates.h"
 #include "game/menus/MainMenuHeliWings.h"
@@ -115,7 +116,7 @@ void privacyNotice(GameObject* parent, MainMenu_LS6* menu) {
 }
 
 /// "Leave the range?" with yes and no; hidden.
-GameObject* exitDialog(GameObject* canvas, MainMenu_LS6* menu) {
+GameObject* exitDialog(GameObject* canvas, MainMenu_LS6* menu, engine::BackKey* backKey) {
   GameObject* dialog = &widgets::fullImage(canvas, "ExitDialog", Color{0, 0, 0, 0.6f})->gameObject();
   // The card stands right of the middle: the medium rectangle the dialog asks for shows in
   // the top-left corner, with the promotion icon in its place until one loads.
@@ -125,8 +126,9 @@ GameObject* exitDialog(GameObject* canvas, MainMenu_LS6* menu) {
   widgets::text(dialog, "Detail", "Your progress and coins are saved.", vec2(0.5f), vec2(560, 40), vec2(x, 20), 24);
   menuart::button(dialog, "ButtonYes", "YES", vec2(0.5f), vec2(220, 84), vec2(x - 130, -80), "red")
       ->onClick.add(menu, "ButtonYes");
-  menuart::button(dialog, "ButtonNo", "NO", vec2(0.5f), vec2(220, 84), vec2(x + 130, -80), "green")
-      ->onClick.add(menu, "ButtonNo");
+  engine::Button* no = menuart::button(dialog, "ButtonNo", "NO", vec2(0.5f), vec2(220, 84), vec2(x + 130, -80), "green");
+  no->onClick.add(menu, "ButtonNo");
+  backKey->buttons.emplace_back(no);
   GameObject* icon = addPromotionIcon(dialog, vec2(0, 1), vec2(160, -170), 200);
   dialog->setActive(false);
   // Hidden first, so only a real showing asks for the exit interstitial and the rectangle.
@@ -168,7 +170,10 @@ void buildMainMenuScene(engine::Scene&) {
   engine::Button* exit = menuart::iconButton(canvas, "ExitButton", "icon_exit", vec2(1, 0), 76, vec2(-36, 36));
   exit->onClick.add(menu, "Exit");
 
-  menu->dialogexit = exitDialog(canvas, menu);
+  // The back key answers NO to the exit question, and asks it when nothing is open.
+  auto* backKey = canvas->addComponent<engine::BackKey>();
+  menu->dialogexit = exitDialog(canvas, menu, backKey);
+  backKey->buttons.emplace_back(exit);
   menu->play = &play->gameObject();
   menu->feedback = &rate->gameObject();
   menu->exitbt = &exit->gameObject();

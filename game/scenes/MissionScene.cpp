@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/BackKey.h"
 #include "game/menus/Levelselectionprefab.h"
 #include "game/menus/MissionOneSelection_LS6.h"
 #include "game/menus/onenableLSelection.h"
@@ -52,12 +53,13 @@ GameObject* modeCard(GameObject* panel, int index, const ModeData* mode) {
 /// Mode `number`'s level panel (hidden): its title, the back button and the "LvlsButtons"
 /// container of numbered, locked buttons bound to the three operations of a level press.
 GameObject* levelPanel(GameObject* canvas, int number, const ModeData* mode, MissionOneSelection_LS6* mission,
-                       ModeWiseLvlSelection* modes) {
+                       ModeWiseLvlSelection* modes, engine::BackKey* backKey) {
   GameObject* panel = widgets::group(canvas, "LevelPanel" + std::to_string(number));
   menuart::title(panel, "ModeTitle", mode ? mode->name : "Mode " + std::to_string(number), vec2(0.5f, 1),
                  vec2(900, 80), vec2(0, -36), 52);
   engine::Button* back = menuart::iconButton(panel, "LevelsBackButton", "icon_back", vec2(0, 1), 90, vec2(30, -30));
   back->onClick.add(modes, "BackFromLvlSelection");
+  backKey->buttons.emplace_back(back);
   const std::vector<int> levels = mode ? mode->levels : std::vector<int>{};
   // Five buttons a row, the rows centred on the board.
   const int rows = std::max(1, (static_cast<int>(levels.size()) + 4) / 5);
@@ -77,9 +79,17 @@ GameObject* levelPanel(GameObject* canvas, int number, const ModeData* mode, Mis
     b->onClick.add(mission, "setGlobalIndex", level - 1);
     b->onClick.add(mission, "ChangeScene", std::to_string(level));
     b->onClick.add(modes, "SelectLvl", position);
-    engine::Image* lock = menuart::pictureImage(&b->gameObject(), "Lock", "lock", vec2(0.5f), vec2(150, 150), vec2(0),
-                                                Color{0, 0, 0, 0.6f});
+    // The locked face covers the button whole: a slate tile, the padlock, the number small below it.
+    engine::Image* lock = menuart::pictureImage(&b->gameObject(), "Lock", "button_level", vec2(0.5f), vec2(150, 150),
+                                                vec2(0), Color{0.2f, 0.24f, 0.3f, 1});
+    if (lock->texture) lock->color = Color{0.36f, 0.4f, 0.46f, 1};
     lock->raycastTarget = false;
+    menuart::pictureImage(&lock->gameObject(), "Padlock", "lock", vec2(0.5f), vec2(150, 150), vec2(0, 0),
+                          Color{0, 0, 0, 0})
+        ->raycastTarget = false;
+    widgets::text(&lock->gameObject(), "LockedNumber", std::to_string(level), vec2(0.5f, 0), vec2(140, 30), vec2(0, 12),
+                  24, engine::TextAnchor::MiddleCenter, Color{0.75f, 0.8f, 0.86f, 1})
+        ->raycastTarget = false;
   }
   panel->setActive(false);
   return panel;
@@ -111,6 +121,8 @@ void buildMissionScene(engine::Scene&) {
   // [SECTION] The mode panel
   GameObject* modePanel = widgets::group(canvas, "ModeSelectionPanel");
   menuart::title(modePanel, "Title", "SELECT MODE", vec2(0.5f, 1), vec2(900, 80), vec2(0, -36), 56);
+  // The back key leaves a level panel for the modes, and the modes for the main menu.
+  auto* backKey = canvas->addComponent<engine::BackKey>();
   GameObject* backControl = widgets::group(modePanel, "BackControl");
   engine::Button* back = menuart::iconButton(backControl, "BackButton", "icon_back", vec2(0, 1), 90, vec2(30, -30));
   back->onClick.add(mission, "OnBtnBack");
@@ -124,9 +136,10 @@ void buildMissionScene(engine::Scene&) {
 
   // [SECTION] The level panels, one per mode
   for (int i = 0; i < kModes; ++i) {
-    GameObject* panel = levelPanel(canvas, i + 1, modeData(i + 1), mission, modes);
+    GameObject* panel = levelPanel(canvas, i + 1, modeData(i + 1), mission, modes, backKey);
     modes->allModesPanels.emplace_back(panel);
   }
+  backKey->buttons.emplace_back(back);
 
   // [SECTION] The loading panel, above everything
   GameObject* loading = menuart::loadingPanel(canvas, "LoadingPanel", "Loading...");

@@ -11,8 +11,18 @@
 void Enemy::onStart() {
   if (!Myself) Myself = &gameObject();
   characterController = getComponent<engine::CharacterController>();
-  if (engine::GameObject* model = Myself.get())
-    if (auto* anim = model->getComponentInChildren<engine::Animation>()) anim->playQueued(IdlePose);
+  if (engine::Animation* anim = animation()) anim->playQueued(IdlePose);
+}
+
+engine::Animation* Enemy::animation() {
+  engine::GameObject* model = Myself.get();
+  if (!model) return nullptr;
+  engine::Animation* held = animation_.get();
+  if (model != animationOf_.get() || !held || !held->gameObject().activeInHierarchy()) {
+    animation_ = model->getComponentInChildren<engine::Animation>();
+    animationOf_ = model;
+  }
+  return animation_.get();
 }
 
 bool Enemy::groundCheck() const {
@@ -23,10 +33,8 @@ bool Enemy::groundCheck() const {
   return engine::Physics::raycast(centre, engine::vec3(0, -1, 0), DistanceToGround + 0.1f).has_value();
 }
 
-void Enemy::crossFade(const std::string& pose) const {
-  if (engine::GameObject* model = Myself.get())
-    if (auto* anim = model->getComponentInChildren<engine::Animation>(); anim && !anim->isPlaying(pose))
-      anim->crossFade(pose, 0.3f);
+void Enemy::crossFade(const std::string& pose) {
+  if (engine::Animation* anim = animation(); anim && !anim->isPlaying(pose)) anim->crossFade(pose, 0.3f);
 }
 
 void Enemy::onUpdate() {

@@ -11,6 +11,7 @@
 #include "engine/core/Math.h"
 
 namespace engine {
+class Animation;
 class CharacterController;
 }
 
@@ -46,5 +47,11 @@ class Enemy : public engine::Component {
 
  private:
   bool groundCheck() const;
-  void crossFade(const std::string& pose) const;
+  void crossFade(const std::string& pose);
+  /// The active animation player of `Myself` or below it; looked up again only when `Myself`
+  /// changes or the one found goes or is deactivated.
+  engine::Animation* animation();
+
+  engine::Ref<engine::Animation> animation_;
+  engine::Ref<engine::GameObject> animationOf_;
 };

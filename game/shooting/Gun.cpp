@@ -13,6 +13,7 @@
 #include "engine/input/Screen.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/Overlay.h"
 #include "engine/ui/Slider.h"
 #include "game/shooting/FPSController.h"
@@ -348,13 +349,26 @@ void Gun::onPhysicsStep() {
 
 // [SECTION] Crosshair and scope
 
+bool Gun::scopeMaskShown() const {
+  const engine::Camera* cam = NormalCamera.get();
+  return Active && cam && cam->isActiveAndEnabled() && drawGui && Zooming && CrosshairZoom;
+}
+
+// The world shows only through the lens's square: the renderer need not draw the rest.
+void Gun::onLateUpdate() {
+  if (!scopeMaskShown()) return;
+  const float w = static_cast<float>(engine::Screen::width());
+  const float h = static_cast<float>(engine::Screen::height());
+  engine::Engine::current().system<engine::RenderSystem>().showViewOnlyIn({w / 2 - h / 2, 0, h, h});
+}
+
 void Gun::onOverlay() {
   const engine::Camera* cam = NormalCamera.get();
   if (!Active || !cam || !cam->isActiveAndEnabled() || !drawGui) return;
   const float w = static_cast<float>(engine::Screen::width());
   const float h = static_cast<float>(engine::Screen::height());
   if (Zooming) {
-    if (CrosshairZoom) {
+    if (scopeMaskShown()) {
       engine::Overlay::texture({w / 2 - h / 2, 0, h, h}, CrosshairZoom);
       // The picture is a square: beyond it, on a wide screen, the tube is black too. The
       // strips overlap the picture by a pixel so no seam of the world shows between them.
@@ -368,11 +382,16 @@ void Gun::onOverlay() {
     }
     engine::OverlayStyle style = engine::Overlay::skin().label;
     style.fontSize = 24;
-    style.textColor = engine::Color::black();
     // The windage and elevation read-out sits low in the lens beside the lower post, far
-    // from the point of aim, so that it never covers what the cross is laid on.
-    engine::Overlay::label({w * 0.5f + 14, h * 0.5f + h * 0.36f, 200, 30},
-                           "H " + numberText(Offset.x) + " : V " + numberText(Offset.y), style);
+    // from the point of aim, so that it never covers what the cross is laid on. It is black
+    // on a pale halo, so it reads over a night sky as over sand.
+    const engine::Rect at{w * 0.5f + 14, h * 0.5f + h * 0.36f, 200, 30};
+    const std::string readout = "H " + numberText(Offset.x) + " : V " + numberText(Offset.y);
+    style.textColor = engine::Color{0.95f, 0.95f, 0.9f, 0.7f};
+    for (const engine::vec2 d : {engine::vec2(-1, 0), engine::vec2(1, 0), engine::vec2(0, -1), engine::vec2(0, 1)})
+      engine::Overlay::label({at.x + d.x, at.y + d.y, at.width, at.height}, readout, style);
+    style.textColor = engine::Color::black();
+    engine::Overlay::label(at, readout, style);
     return;
   }
   if (!CrosshairImg) return;

@@ -109,6 +109,7 @@ class Gun : public engine::Component {
   void onStart() override;
   void onUpdate() override;
   void onPhysicsStep() override;
+  void onLateUpdate() override;
   void onOverlay() override;
   void onDestroy() override;
   const engine::MethodTable& methods() const override;
@@ -121,4 +122,5 @@ class Gun : public engine::Component {
   void playSound(const engine::AudioClipRef& clip);
   void dropScopeSlider();
   float zoomTarget() const;
+  bool scopeMaskShown() const;
 };

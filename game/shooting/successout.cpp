@@ -8,5 +8,7 @@ void successout::onTriggerEnter(engine::Collider& other) {
   engine::log(other.name());
   if (!other.gameObject().compareTag("Player")) return;
   engine::log(other.name());
+  if (reached) return;
+  reached = true;
   if (ObjectiveHandler::instance) ObjectiveHandler::instance->EnemyKilled();
 }

@@ -80,10 +80,15 @@ void AIController::onUpdate() {
   // The pattern's phase runs at the aircraft's speed along it either way, so it comes back in step.
   phase_ += Direction * f->Speed / std::max(Radius, 1.0f) * dt;
   if (!attacking_) {
+    chased_.reset();
     steerTowards(patternPoint(phase_ + Direction * 0.35f));
     return;
   }
-  const engine::vec3 aim = target->transform().position();
+  const engine::vec3 at = target->transform().position();
+  const engine::vec3 velocity = chased_.get() == target ? (at - chasedAt_) / dt : engine::vec3(0.0f);
+  chased_ = target;
+  chasedAt_ = at;
+  const engine::vec3 aim = ShotSpeed > 0 ? at + velocity * (distance / ShotSpeed) : at;
   steerTowards(aim);
   const engine::vec3 to = aim - transform().position();
   const float off = glm::degrees(std::acos(std::clamp(glm::dot(glm::normalize(to), transform().forward()), -1.0f, 1.0f)));

@@ -1,7 +1,7 @@
 #pragma once
 // An enemy pilot: flies its aircraft along a pattern (a circle, a figure of eight or a
 // straight run to and fro) round a centre, and in turns breaks off to attack: it chases the
-// nearest object tagged TargetTag within AttackDistance, leads it, and fires short bursts
+// nearest object tagged TargetTag within AttackDistance, leads it by its shots' flight time, and fires short bursts
 // while its nose is within AimAngle of it. Between attacks it goes back to its pattern, so a
 // pilot who keeps moving gets shots of his own.
 
@@ -31,6 +31,9 @@ class AIController : public engine::Component {
   /// Seconds of a chase, and of the pattern between chases.
   float AttackTime = 7;
   float PatrolTime = 6;
+  /// Speed of its shots in units per second: it aims where the target will be when they get
+  /// there (0: straight at the target).
+  float ShotSpeed = 0;
   /// Seconds of a burst and the pause after it.
   float BurstTime = 0.8f;
   float BurstPause = 1.6f;
@@ -56,6 +59,9 @@ class AIController : public engine::Component {
   void steerTowards(engine::vec3 point);
   float phase_ = 0;
   bool attacking_ = false;
+  /// The target of the last frame and where it was then (its speed, for the lead).
+  engine::Ref<engine::GameObject> chased_;
+  engine::vec3 chasedAt_{0.0f};
   double modeUntil_ = 0, burstUntil_ = 0, pauseUntil_ = 0;
 };
 

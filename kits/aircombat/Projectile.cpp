@@ -31,13 +31,14 @@ void Projectile::onPhysicsStep() {
     engine::Transform* ht = hit.transform();
     if (!ht) continue;
     if (owner && (ht == &owner->transform() || ht->isChildOf(owner->transform()))) continue;
+    auto* damage = ht->gameObject().getComponentInParent<DamageManager>();
+    if (owner && damage && owner->tag() != "Untagged" && damage->gameObject().tag() == owner->tag()) continue;
     done_ = true;
     if (ImpactEffect) {
       if (engine::GameObject* fx = engine::instantiate(ImpactEffect, hit.point, engine::quat(1, 0, 0, 0)))
         engine::destroy(fx, 2);
     }
-    if (auto* damage = ht->gameObject().getComponentInParent<DamageManager>())
-      damage->ApplyDamage(Damage, Owner.get());
+    if (damage) damage->ApplyDamage(Damage, Owner.get());
     gameObject().setActive(false);
     engine::destroy(&gameObject());
     return;

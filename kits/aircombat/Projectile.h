@@ -2,7 +2,9 @@
 // A shot of the kit's weapons: flies along its forward axis in physics steps, casting a ray
 // over each step's path, and on the first collider that is not its shooter's it deals its
 // damage to the DamageManager of that collider's object or a parent, leaves its impact
-// effect and goes. A seeking projectile turns towards its target as it flies.
+// effect and goes. It passes through aircraft of its shooter's side (a DamageManager on an
+// object tagged as the shooter), so a formation does not shoot its own down. A seeking
+// projectile turns towards its target as it flies.
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <stdexcept>
 
@@ -95,8 +96,17 @@ std::string eventLogPath() { return engine::Paths::dataDir() + "/analytics.log";
 
 void logEvent(std::string_view name) {
   if (behaviour().failEvents) throw std::runtime_error("analytics client failed to log \"" + std::string(name) + "\"");
+  // A session runs for hours: the names kept in memory and the file on disk are bounded
+  // (the oldest half of the names goes once they are full; a full file becomes
+  // "analytics.log.1", replacing the one before).
+  if (g_logged.size() >= 2 * kKeptEvents)
+    g_logged.erase(g_logged.begin(), g_logged.begin() + static_cast<std::ptrdiff_t>(kKeptEvents));
   g_logged.emplace_back(name);
-  std::ofstream out(eventLogPath(), std::ios::app);
+  const std::string path = eventLogPath();
+  std::error_code ec;
+  if (const auto size = std::filesystem::file_size(path, ec); !ec && size >= kMaxLogBytes)
+    std::filesystem::rename(path, path + ".1", ec);
+  std::ofstream out(path, std::ios::app);
   if (out) out << timeStamp() << ' ' << name << '\n';
   if (!out) engine::logWarning("Analytics client: cannot append to \"" + eventLogPath() + "\"");
 }

@@ -12,6 +12,7 @@
 // the frame after the check, never inside the call. Events are written whether or not data
 // collection is on (what a real client does with them before it is ready is its own affair).
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -36,7 +37,12 @@ bool analyticsCollectionEnabled();
 void logEvent(std::string_view name);
 /// The file events go to (in the data directory).
 std::string eventLogPath();
-/// The names logged in this process, oldest first (tests).
+/// The names kept in memory: at least the latest this many, at most twice as many.
+inline constexpr std::size_t kKeptEvents = 1024;
+/// The event file's size at which it is set aside as "analytics.log.1".
+inline constexpr std::uintmax_t kMaxLogBytes = 1 << 20;
+
+/// The names logged in this process (the latest kKeptEvents at least), oldest first (tests).
 const std::vector<std::string>& loggedEvents();
 /// Forgets the names logged in this process and switches collection off (tests).
 void resetForTests();

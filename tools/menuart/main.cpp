@@ -746,6 +746,10 @@ int main(int argc, char** argv) {
          c.line(52, 62, 62, 72, 8, blue);
          c.line(62, 72, 80, 50, 8, blue);
        }); }},
+      {"icon_pause", [&] { return roundIcon(blue, [&](Canvas& c) {
+         c.line(52, 42, 52, 86, 15, arrowWhite);
+         c.line(76, 42, 76, 86, 15, arrowWhite);
+       }); }},
       {"bar_track", barTrack},
       {"bar_fill", barFill},
       {"bottle", [] { return bottle(false); }},

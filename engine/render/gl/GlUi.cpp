@@ -18,6 +18,10 @@ namespace {
 constexpr float kPi = std::numbers::pi_v<float>;
 
 std::uint8_t byte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+Color times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+// Pictures drawn over fewer screen pixels than this are drawn whole: their cells would not pay.
+constexpr float kCellsFrom = 128 * 128;
 
 // Collects triangles and hands them over whenever the texture changes.
 class Painter {
@@ -25,9 +29,7 @@ class Painter {
   explicit Painter(GlUiTarget& t) : target_(t) {}
   ~Painter() { flush(); }
 
-  void vertex(vec2 p, vec2 uv, const Color& c) {
-    v_.push_back({{p.x, p.y}, {uv.x, uv.y}, {byte(c.r), byte(c.g), byte(c.b), byte(c.a)}});
-  }
+  void vertex(vec2 p, vec2 uv, const Color& c) { vertexInto(v_, p, uv, c); }
   void use(const TextureRef& t) {
     const TextureRef& want = t ? t : target_.whiteTexture();
     if (want != texture_) {
@@ -37,13 +39,55 @@ class Painter {
   }
   void quad(Rect r, vec2 uv0, vec2 uv1, const Color& c) {
     if (c.a <= 0 || r.width <= 0 || r.height <= 0) return;
-    const vec2 a(r.x, r.y), b(r.x + r.width, r.y), d(r.x + r.width, r.y + r.height), e(r.x, r.y + r.height);
-    vertex(a, uv0, c);
-    vertex(b, {uv1.x, uv0.y}, c);
-    vertex(d, uv1, c);
-    vertex(a, uv0, c);
-    vertex(d, uv1, c);
-    vertex(e, {uv0.x, uv1.y}, c);
+    quadInto(v_, r, uv0, uv1, c);
+  }
+  // A texture (null: white) stretched over a rectangle: a picture of one colour is drawn flat,
+  // a large one cell by cell (see PictureLayout).
+  void picture(const TextureRef& t, Rect r, vec2 uv0, vec2 uv1, const Color& c) {
+    if (c.a <= 0 || r.width <= 0 || r.height <= 0) return;
+    const TextureRef& tex = t ? t : target_.whiteTexture();
+    const PictureLayout& layout = target_.layout(tex);
+    if (layout.uniform) {
+      use(nullptr);
+      quad(r, {0, 0}, {1, 1}, times(c, layout.colour));
+      return;
+    }
+    use(tex);
+    const float tw = static_cast<float>(tex->width()), th = static_cast<float>(tex->height());
+    const vec2 t0 = uv0 * vec2(tw, th), t1 = uv1 * vec2(tw, th);  // the texels it covers
+    // Cells only where they pay, and where each screen pixel samples the full-size texels:
+    // seen smaller, the mipmaps would blend texels from beyond a cell's border.
+    const bool cells = layout.cellSize > 0 && r.width * r.height >= kCellsFrom && uv0.x >= 0 && uv0.y >= 0 &&
+                       uv1.x <= 1 && uv1.y <= 1 && t1.x > t0.x && t1.y > t0.y && r.width >= (t1.x - t0.x) * 0.999f &&
+                       r.height >= (t1.y - t0.y) * 0.999f;
+    if (!cells) return quad(r, uv0, uv1, c);
+    flush();
+    const bool opaqueShows = byte(c.a) == 255;
+    const float cs = static_cast<float>(layout.cellSize);
+    const int col0 = std::max(0, static_cast<int>(t0.x / cs)), col1 = std::min(layout.cols, static_cast<int>(std::ceil(t1.x / cs)));
+    const int row0 = std::max(0, static_cast<int>(t0.y / cs)), row1 = std::min(layout.rows, static_cast<int>(std::ceil(t1.y / cs)));
+    const auto kind = [&](int col, int row) {
+      const PictureLayout::Cell k = layout.at(col, row);
+      return k == PictureLayout::Opaque && !opaqueShows ? PictureLayout::Mixed : k;
+    };
+    // Runs of like cells along each row, cut to the texels drawn and mapped to the screen.
+    for (int row = row0; row < row1; ++row) {
+      const float y0 = std::max(t0.y, row * cs), y1 = std::min(t1.y, (row + 1) * cs);
+      for (int col = col0; col < col1;) {
+        const PictureLayout::Cell k = kind(col, row);
+        int end = col + 1;
+        while (end < col1 && kind(end, row) == k) ++end;
+        if (k != PictureLayout::Clear) {
+          const float x0 = std::max(t0.x, col * cs), x1 = std::min(t1.x, end * cs);
+          const Rect part{r.x + (x0 - t0.x) / (t1.x - t0.x) * r.width, r.y + (y0 - t0.y) / (t1.y - t0.y) * r.height,
+                          (x1 - x0) / (t1.x - t0.x) * r.width, (y1 - y0) / (t1.y - t0.y) * r.height};
+          quadInto(k == PictureLayout::Opaque ? opaque_ : v_, part, {x0 / tw, y0 / th}, {x1 / tw, y1 / th}, c);
+        }
+        col = end;
+      }
+    }
+    if (!opaque_.empty()) target_.drawTriangles(opaque_, texture_, true);
+    opaque_.clear();
   }
   // The part of a rectangle swept from the top, clockwise (or not), by `amount` of a turn.
   void radial(Rect r, vec2 uv0, vec2 uv1, const Color& c, float amount, bool clockwise) {
@@ -94,8 +138,21 @@ class Painter {
   }
 
  private:
+  static void vertexInto(std::vector<UiVertex>& out, vec2 p, vec2 uv, const Color& c) {
+    out.push_back({{p.x, p.y}, {uv.x, uv.y}, {byte(c.r), byte(c.g), byte(c.b), byte(c.a)}});
+  }
+  static void quadInto(std::vector<UiVertex>& out, Rect r, vec2 uv0, vec2 uv1, const Color& c) {
+    const vec2 a(r.x, r.y), b(r.x + r.width, r.y), d(r.x + r.width, r.y + r.height), e(r.x, r.y + r.height);
+    vertexInto(out, a, uv0, c);
+    vertexInto(out, b, {uv1.x, uv0.y}, c);
+    vertexInto(out, d, uv1, c);
+    vertexInto(out, a, uv0, c);
+    vertexInto(out, d, uv1, c);
+    vertexInto(out, e, {uv0.x, uv1.y}, c);
+  }
+
   GlUiTarget& target_;
-  std::vector<UiVertex> v_;
+  std::vector<UiVertex> v_, opaque_;
   std::vector<GlyphQuad> glyphs_;
   TextureRef texture_;
 };
@@ -112,9 +169,46 @@ void spriteUv(const Image& img, vec2& uv0, vec2& uv1) {
   }
 }
 
-Color times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
-
 }  // namespace
+
+PictureLayout layoutOf(const Texture& texture) {
+  PictureLayout out;
+  const int w = texture.width(), h = texture.height();
+  const std::vector<std::uint8_t>& px = texture.pixels();
+  if (w <= 0 || h <= 0 || px.size() < static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4) return out;
+  out.opaque = out.uniform = true;
+  for (std::size_t i = 0; i < px.size(); i += 4) {
+    out.opaque = out.opaque && px[i + 3] == 255;
+    out.uniform = out.uniform && std::equal(px.begin() + static_cast<std::ptrdiff_t>(i),
+                                            px.begin() + static_cast<std::ptrdiff_t>(i + 4), px.begin());
+  }
+  if (out.uniform) out.colour = {px[0] / 255.0f, px[1] / 255.0f, px[2] / 255.0f, px[3] / 255.0f};
+  if (out.uniform || std::min(w, h) < 64) return out;
+  // About 32 cells along the longer side, none under 8 texels.
+  const int cs = std::max(8, (std::max(w, h) + 31) / 32);
+  out.cellSize = cs;
+  out.cols = (w + cs - 1) / cs;
+  out.rows = (h + cs - 1) / cs;
+  out.cells.resize(static_cast<std::size_t>(out.cols) * static_cast<std::size_t>(out.rows));
+  const auto alpha = [&](int x, int y) {  // textures repeat, so the filter reaches round the edges
+    x = (x % w + w) % w;
+    y = (y % h + h) % h;
+    return px[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4 + 3];
+  };
+  for (int row = 0; row < out.rows; ++row)
+    for (int col = 0; col < out.cols; ++col) {
+      bool any = false, all = true;
+      for (int y = row * cs - 1; y <= std::min(h, (row + 1) * cs); ++y)
+        for (int x = col * cs - 1; x <= std::min(w, (col + 1) * cs); ++x) {
+          const std::uint8_t a = alpha(x, y);
+          any = any || a > 0;
+          all = all && a == 255;
+        }
+      out.cells[static_cast<std::size_t>(row * out.cols + col)] =
+          !any ? PictureLayout::Clear : all ? PictureLayout::Opaque : PictureLayout::Mixed;
+    }
+  return out;
+}
 
 void drawCanvases(GlUiTarget& target, bool aboveOverlay) {
   Painter p(target);
@@ -124,11 +218,12 @@ void drawCanvases(GlUiTarget& target, bool aboveOverlay) {
       const TextureRef tex = img->sprite && img->sprite->texture ? img->sprite->texture : img->texture;
       vec2 uv0, uv1;
       spriteUv(*img, uv0, uv1);
-      p.use(tex);
-      if (img->fillMethod == FillMethod::Radial360)
+      if (img->fillMethod == FillMethod::Radial360) {
+        p.use(tex);
         p.radial(item.rect, uv0, uv1, item.color, img->fillAmount(), img->fillClockwise);
-      else
-        p.quad(item.rect, uv0, uv1, item.color);
+      } else {
+        p.picture(tex, item.rect, uv0, uv1, item.color);
+      }
     } else if (auto* text = dynamic_cast<const Text*>(item.graphic)) {
       const float scale = item.canvas ? item.canvas->scaleFactor() : 1.0f;
       p.text(text->text, static_cast<float>(text->fontSize) * scale, item.rect, text->alignment, text->wordWrap, item.color);
@@ -166,15 +261,13 @@ void drawOverlayRecords(GlUiTarget& target, bool topmost) {
             uv1.y = 1 - uv0.y;
           }
         }
-        p.use(c.texture);
-        p.quad(dst, uv0, uv1, c.color);
+        p.picture(c.texture, dst, uv0, uv1, c.color);
         break;
       }
       case OverlayCommand::Kind::Box:
       case OverlayCommand::Kind::Label: {
         if (c.style.background) {
-          p.use(c.style.background);
-          p.quad(r, {0, 0}, {1, 1}, c.color);
+          p.picture(c.style.background, r, {0, 0}, {1, 1}, c.color);
         } else if (c.style.backgroundColor.a > 0) {
           p.use(nullptr);
           p.quad(r, {0, 0}, {1, 1}, times(c.style.backgroundColor, c.color));

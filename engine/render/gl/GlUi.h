@@ -16,13 +16,42 @@ struct UiVertex {
   std::uint8_t color[4];
 };
 
+/// How a picture's pixels lie, worked out once per picture: whether it is one colour
+/// throughout, and on a grid of square cells which are clear, opaque or a mix. A large
+/// picture (a scope's mask, a full-screen backdrop) is then drawn cell by cell: its clear
+/// cells not at all, its opaque ones without blending, so a software renderer neither
+/// shades nor reads the pixels they would leave as they are. A cell counts the texels one
+/// step beyond its edges too, which the bilinear filter blends into its border.
+struct PictureLayout {
+  enum Cell : std::uint8_t { Clear, Mixed, Opaque };
+  bool opaque = false;   // every pixel's alpha is 1
+  bool uniform = false;  // every pixel is `colour`
+  Color colour;
+  int cellSize = 0;  // texels per cell side; 0: no grid
+  int cols = 0, rows = 0;
+  std::vector<Cell> cells;  // row after row, the bottom row first
+
+  Cell at(int col, int row) const { return cells[static_cast<std::size_t>(row * cols + col)]; }
+};
+
+/// The layout of a texture's pixels (a grid only for pictures of at least 64 pixels a side).
+PictureLayout layoutOf(const Texture& texture);
+
 /// Where 2D triangles go.
 class GlUiTarget {
  public:
   virtual ~GlUiTarget() = default;
-  /// Draws a list of triangles (three vertices each) with a texture (null: white).
-  virtual void drawTriangles(const std::vector<UiVertex>& vertices, const TextureRef& texture) = 0;
+  /// Draws a list of triangles (three vertices each) with a texture (null: white). `opaque`:
+  /// the caller knows every pixel they cover ends opaque, so nothing needs blending.
+  virtual void drawTriangles(const std::vector<UiVertex>& vertices, const TextureRef& texture, bool opaque = false) = 0;
   virtual const TextureRef& whiteTexture() const = 0;
+  /// The layout of a texture's pixels, kept while they stay the same. Without one (the
+  /// default), pictures are drawn whole.
+  virtual const PictureLayout& layout(const TextureRef& texture) {
+    (void)texture;
+    static const PictureLayout none;
+    return none;
+  }
 };
 
 /// The canvases of the UI system, back to front: those drawn under the overlay, or (aboveOverlay) over it.

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include "engine/core/Engine.h"
 #include "tests/testkit/Harness.h"
 
@@ -82,3 +85,45 @@ TEST(TransformTest, TranslateRotateAndLookAt) {
 }
 
 }  // namespace
+
+// Every way a pose can change marks the object and everything below it, and nothing else.
+TEST(TransformTest, EveryPoseChangeMarksTheObjectAndItsChildrenOnly) {
+  testkit::Harness h;
+  Transform& other = GameObject::create("other")->transform();
+  const std::pair<const char*, std::function<void(Transform&)>> changes[] = {
+      {"setLocalPosition", [](Transform& t) { t.setLocalPosition({1, 0, 0}); }},
+      {"setLocalRotation", [](Transform& t) { t.setLocalRotation(angleAxis(10, {0, 1, 0})); }},
+      {"setLocalScale", [](Transform& t) { t.setLocalScale(vec3(2)); }},
+      {"setLocalEulerAngles", [](Transform& t) { t.setLocalEulerAngles({0, 10, 0}); }},
+      {"setPosition", [](Transform& t) { t.setPosition({0, 1, 0}); }},
+      {"setRotation", [](Transform& t) { t.setRotation(angleAxis(10, {1, 0, 0})); }},
+      {"translate", [](Transform& t) { t.translate({0, 0, 1}); }},
+      {"rotate self", [](Transform& t) { t.rotate(vec3(0, 5, 0)); }},
+      {"rotate world", [](Transform& t) { t.rotate(vec3(0, 5, 0), Space::World); }},
+      {"rotate about an axis", [](Transform& t) { t.rotate(vec3(0, 0, 1), 5); }},
+      {"rotateAround", [](Transform& t) { t.rotateAround(vec3(3, 0, 0), vec3(0, 1, 0), 20); }},
+      {"lookAt", [](Transform& t) { t.lookAt({5, 5, 5}); }},
+      {"setParent", [&](Transform& t) { t.setParent(&other); }},
+      {"setParent keeping the local pose", [&](Transform& t) { t.setParent(&other, false); }},
+  };
+  for (const auto& [what, change] : changes) {
+    SCOPED_TRACE(what);
+    Transform& t = GameObject::create("t")->transform();
+    Transform& child = GameObject::create("child", &t)->transform();
+    const std::uint64_t before = Transform::changeClock();
+    EXPECT_FALSE(t.changedSince(before));
+    change(t);
+    EXPECT_TRUE(t.changedSince(before));
+    EXPECT_TRUE(child.changedSince(before));
+    EXPECT_FALSE(other.changedSince(before));
+    EXPECT_GE(Transform::changeClock(), t.changeStamp());
+  }
+  // A child that leaves a parent which changed before is no longer marked by it.
+  Transform& p = GameObject::create("p")->transform();
+  Transform& c = GameObject::create("c", &p)->transform();
+  p.setLocalPosition({1, 0, 0});
+  c.setParent(nullptr);
+  const std::uint64_t after = Transform::changeClock();
+  p.setLocalPosition({2, 0, 0});
+  EXPECT_FALSE(c.changedSince(after));
+}

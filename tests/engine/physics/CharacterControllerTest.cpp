@@ -104,6 +104,69 @@ TEST_F(CharacterControllerTest, ClimbsLowStepsAndWalkableSlopesOnly) {
   }
 }
 
+// A block as a box collider or as a closed mesh of twelve triangles.
+GameObject* block(bool mesh, vec3 centre, vec3 size, vec3 euler = vec3(0)) {
+  GameObject* go = GameObject::create(mesh ? "mesh block" : "box block");
+  go->transform().setPosition(centre);
+  go->transform().setEulerAngles(euler);
+  if (!mesh) {
+    go->addComponent<BoxCollider>()->setSize(size);
+    return go;
+  }
+  std::vector<vec3> v;
+  for (int i = 0; i < 8; ++i) v.push_back(size * 0.5f * vec3(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1));
+  // Two triangles per face, wound outwards.
+  std::vector<int> idx = {0, 2, 3, 0, 3, 1, 4, 5, 7, 4, 7, 6, 0, 1, 5, 0, 5, 4,
+                          2, 6, 7, 2, 7, 3, 0, 4, 6, 0, 6, 2, 1, 3, 7, 1, 7, 5};
+  go->addComponent<MeshCollider>()->setTriangles(std::move(v), std::move(idx));
+  return go;
+}
+
+// The ground and what stands on it made of meshes hold, stop, lift and push out a walker as
+// boxes do: from above, from below, beside it and around it.
+TEST_F(CharacterControllerTest, MeshesHoldAndStopAWalkerAsBoxesDo) {
+  struct Case {
+    const char* what;
+    std::function<void(bool mesh)> build;
+    vec3 feet;
+    vec3 perSecond;
+  };
+  const Case cases[] = {
+      {"flat ground", [](bool) {}, vec3(0), vec3(4, 0, 0)},
+      {"a wall", [](bool m) { block(m, vec3(3, 1, 0), vec3(1, 4, 10)); }, vec3(0), vec3(5, 0, 1)},
+      {"a 0.2 step", [](bool m) { block(m, vec3(5, 0.1f, 0), vec3(6, 0.2f, 10)); }, vec3(0), vec3(4, 0, 0)},
+      {"a 0.6 ledge", [](bool m) { block(m, vec3(5, 0.3f, 0), vec3(6, 0.6f, 10)); }, vec3(0), vec3(4, 0, 0)},
+      {"up a 30 degree slope", [](bool m) { block(m, vec3(4, 0, 0), vec3(4, 0.2f, 10), vec3(0, 0, 30)); }, vec3(0),
+       vec3(4, 0, 0)},
+      {"down a 20 degree slope", [](bool m) { block(m, vec3(0, 1, 0), vec3(12, 0.2f, 10), vec3(0, 0, 20)); },
+       vec3(4, 2.6f, 0), vec3(-4, 0, 0)},
+      {"under a low ceiling", [](bool m) { block(m, vec3(0, 2.45f, 0), vec3(10, 0.3f, 10)); }, vec3(0),
+       vec3(3, 0, 0)},
+      {"sunk into the ground", [](bool) {}, vec3(0, -0.3f, 0), vec3(2, 0, 0)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    vec3 end[2];
+    bool grounded[2];
+    for (bool mesh : {false, true}) {
+      testkit::Harness local(Clock::kFixedStep);
+      block(mesh, vec3(0, -0.5f, 0), vec3(100, 1, 100));
+      c.build(mesh);
+      CharacterController* cc = walker(c.feet);
+      local.step();
+      for (int i = 0; i < 60; ++i) {
+        cc->move((c.perSecond + vec3(0, -2, 0)) * Clock::kFixedStep);
+        local.step();
+      }
+      end[mesh] = cc->transform().position();
+      grounded[mesh] = cc->isGrounded();
+    }
+    EXPECT_LT(glm::length(end[0] - end[1]), 0.03f) << "boxes " << end[0].x << " " << end[0].y << " " << end[0].z
+                                                   << ", meshes " << end[1].x << " " << end[1].y << " " << end[1].z;
+    EXPECT_EQ(grounded[0], grounded[1]);
+  }
+}
+
 TEST_F(CharacterControllerTest, OddInputIsHandled) {
   floor();
   box("bin", vec3(0, 1, 0), vec3(1, 1, 1));  // the walker starts inside it

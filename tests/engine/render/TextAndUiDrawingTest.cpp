@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/input/Screen.h"
 #include "engine/render/Font.h"
 #include "engine/render/gl/GlUi.h"
 #include "engine/ui/Canvas.h"
@@ -85,16 +87,55 @@ TEST(FontTest, LaysTextOutInsideItsRectangleAsAligned) {
   EXPECT_EQ(font->measure("a\nb", 20).y, font->measure("a", 20).y + (font->measure("a\nb\nc", 20).y - font->measure("a\nb", 20).y));
 }
 
+TEST(FontTest, ANewGlyphChangesOnlyItsRowsOfTheAtlas) {
+  Font* font = Font::defaultFont();
+  if (!font) GTEST_SKIP() << "DejaVu Sans is not installed";
+  const TextureRef& atlas = font->atlas();
+  std::vector<GlyphQuad> q;
+  font->layout("Q", 97, {0, 0, 400, 200}, 0, 0, false, q);  // a size nothing else uses
+  const std::uint64_t before = atlas->version();
+  q.clear();
+  font->layout("QW", 97, {0, 0, 400, 200}, 0, 0, false, q);  // Q is there; W is new
+  ASSERT_EQ(q.size(), 2u);
+  int y0 = -1, y1 = -1;
+  ASSERT_TRUE(atlas->rowsChangedSince(before, y0, y1));
+  const float size = static_cast<float>(atlas->height());
+  EXPECT_LE(y0, static_cast<int>(q[1].uv0.y * size));
+  EXPECT_GE(y1, static_cast<int>(q[1].uv1.y * size));
+  EXPECT_LT(y1 - y0, 120);  // the glyph's rows, not the atlas
+  EXPECT_FALSE(atlas->rowsChangedSince(atlas->version(), y0, y1));  // nothing since now
+
+  // A change of any other kind means the whole picture again.
+  Texture t(8, 8);
+  const std::uint64_t v = t.version();
+  t.mutableRows(2, 4);
+  t.mutableRows(6, 7);
+  ASSERT_TRUE(t.rowsChangedSince(v, y0, y1));
+  EXPECT_EQ(y0, 2);
+  EXPECT_EQ(y1, 7);
+  t.setPixel(0, 0, Color::red());
+  EXPECT_FALSE(t.rowsChangedSince(v, y0, y1));
+  const std::uint64_t w = t.version();
+  t.mutableRows(1, 2);
+  EXPECT_TRUE(t.rowsChangedSince(w, y0, y1));
+  EXPECT_FALSE(t.rowsChangedSince(v, y0, y1));
+}
+
 // Keeps every triangle handed over.
 struct Recorder : GlUiTarget {
-  std::vector<std::pair<std::vector<UiVertex>, TextureRef>> calls;
+  struct Call {
+    std::vector<UiVertex> v;
+    TextureRef texture;
+    bool opaque;
+  };
+  std::vector<Call> calls;
   TextureRef white = Texture::solid(Color::white());
-  void drawTriangles(const std::vector<UiVertex>& v, const TextureRef& t) override { calls.emplace_back(v, t); }
+  void drawTriangles(const std::vector<UiVertex>& v, const TextureRef& t, bool opaque) override { calls.push_back({v, t, opaque}); }
   const TextureRef& whiteTexture() const override { return white; }
-  float area(const TextureRef& t) const {
+  float area(const TextureRef& t, int opaque = -1) const {
     float a = 0;
-    for (const auto& [v, tex] : calls) {
-      if (tex != t) continue;
+    for (const auto& [v, tex, o] : calls) {
+      if (tex != t || (opaque >= 0 && o != (opaque == 1))) continue;
       for (std::size_t i = 0; i + 2 < v.size(); i += 3) {
         const vec2 p(v[i].pos[0], v[i].pos[1]), q(v[i + 1].pos[0], v[i + 1].pos[1]), r(v[i + 2].pos[0], v[i + 2].pos[1]);
         a += std::abs((q.x - p.x) * (r.y - p.y) - (r.x - p.x) * (q.y - p.y)) / 2;
@@ -146,8 +187,90 @@ TEST(UiDrawing, OverlayTexturesKeepTheirAspectWhenFitted) {
   drawOverlayRecords(rec);
   EXPECT_NEAR(rec.area(wide), 100 * 50, 1);
   ASSERT_GE(rec.calls.size(), 2u);
-  const UiVertex& boxCorner = rec.calls.back().first.front();
+  const UiVertex& boxCorner = rec.calls.back().v.front();
   EXPECT_EQ(boxCorner.color[3], 77);  // the box's 0.6 alpha background times the current colour's 0.5
+}
+
+// Works out picture layouts as the GL back end does.
+struct LayoutRecorder : Recorder {
+  std::vector<PictureLayout> layouts;
+  const PictureLayout& layout(const TextureRef& t) override { return layouts.emplace_back(layoutOf(*t)); }
+  LayoutRecorder() { layouts.reserve(16); }
+};
+
+// 128 x 128: clear but for an opaque block in the lower left (texels 0..47) and one
+// half-clear texel at (100, 100).
+TextureRef maskPicture() {
+  auto t = std::make_shared<Texture>(128, 128, "mask");
+  std::fill(t->mutablePixels().begin(), t->mutablePixels().end(), std::uint8_t{0});
+  for (int y = 0; y < 48; ++y)
+    for (int x = 0; x < 48; ++x) t->setPixel(x, y, Color::black());
+  t->setPixel(100, 100, {1, 1, 1, 0.5f});
+  return t;
+}
+
+TEST(PictureLayoutTest, CellsAreClearOpaqueOrMixedCountingTheTexelsTheFilterReaches) {
+  const PictureLayout l = layoutOf(*maskPicture());
+  ASSERT_EQ(l.cellSize, 8);
+  ASSERT_EQ(l.cols, 16);
+  ASSERT_EQ(l.rows, 16);
+  EXPECT_FALSE(l.opaque);
+  EXPECT_FALSE(l.uniform);
+  EXPECT_EQ(l.at(2, 2), PictureLayout::Opaque);   // inside the block
+  EXPECT_EQ(l.at(5, 2), PictureLayout::Mixed);    // the clear texel 48 lies one step beyond it
+  EXPECT_EQ(l.at(6, 2), PictureLayout::Mixed);    // the block's edge texel 47 lies one step beyond it
+  EXPECT_EQ(l.at(7, 2), PictureLayout::Clear);
+  EXPECT_EQ(l.at(0, 0), PictureLayout::Mixed);    // the picture repeats: the clear top row borders it
+  EXPECT_EQ(l.at(15, 2), PictureLayout::Mixed);   // and the block borders the right edge
+  EXPECT_EQ(l.at(12, 12), PictureLayout::Mixed);  // the lone texel at 100
+  EXPECT_EQ(l.at(11, 12), PictureLayout::Clear);  // one step short of it: it starts a cell (96)
+  EXPECT_EQ(l.at(12, 11), PictureLayout::Clear);
+
+  const PictureLayout solid = layoutOf(*Texture::solid({0.2f, 0.4f, 0.6f, 1}, 128));
+  EXPECT_TRUE(solid.uniform);
+  EXPECT_TRUE(solid.opaque);
+  EXPECT_EQ(solid.cellSize, 0);
+  EXPECT_NEAR(solid.colour.g, 0.4f, 0.01f);
+}
+
+TEST(PictureLayoutTest, LargePicturesDrawTheirNonClearCellsOnlyAndOpaqueOnesUnblended) {
+  testkit::Harness h;
+  const TextureRef mask = maskPicture();
+  h.engine().system<OverlaySystem>().draw();
+  Overlay::texture({0, 0, 512, 512}, mask);  // four screen pixels a texel
+  LayoutRecorder rec;
+  drawOverlayRecords(rec);
+  // The opaque cells (4 x 4 of them, 32 texels a side) unblended; the cells the block's edges
+  // reach (8 x 8 of them, round the picture's edges too) and the texel at 100 blended; nothing
+  // over the clear cells. Screen pixels: 16 a texel.
+  EXPECT_NEAR(rec.area(mask, 1), 32 * 32 * 16, 1);
+  EXPECT_NEAR(rec.area(mask, 0), (64 * 64 - 32 * 32 + 8 * 8) * 16, 1);
+  // Each vertex keeps the texture coordinate the whole picture has at its place.
+  const float bottom = static_cast<float>(Screen::height()) - 512;
+  for (const auto& call : rec.calls)
+    for (const UiVertex& v : call.v) {
+      EXPECT_NEAR(v.uv[0], v.pos[0] / 512, 1e-4f);
+      EXPECT_NEAR(v.uv[1], (v.pos[1] - bottom) / 512, 1e-4f);
+    }
+
+  // Tinted see-through, the opaque cells blend too; drawn small or as one colour, the picture
+  // is one quad, one colour flat on white.
+  h.engine().system<OverlaySystem>().draw();
+  Overlay::setColor({1, 1, 1, 0.5f});
+  Overlay::texture({0, 0, 512, 512}, mask);
+  Overlay::setColor(Color::white());
+  Overlay::texture({0, 0, 64, 64}, mask);
+  const TextureRef red = Texture::solid(Color::red(), 8);
+  Overlay::texture({0, 0, 300, 200}, red);
+  LayoutRecorder tinted;
+  drawOverlayRecords(tinted);
+  EXPECT_NEAR(tinted.area(mask, 1), 0, 1);
+  EXPECT_NEAR(tinted.area(mask, 0), (64 * 64 + 8 * 8) * 16 + 64 * 64, 1);
+  EXPECT_NEAR(tinted.area(red), 0, 1);
+  ASSERT_FALSE(tinted.calls.empty());
+  EXPECT_EQ(tinted.calls.back().texture, tinted.white);
+  EXPECT_NEAR(tinted.area(tinted.white), 300 * 200, 1);
+  EXPECT_EQ(tinted.calls.back().v.front().color[1], 0);
 }
 
 }  // namespace

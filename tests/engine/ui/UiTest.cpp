@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
+#include "engine/ui/BackKey.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -337,6 +339,35 @@ TEST_F(UiTest, TouchOverUiIsKnownForTheFinger) {
   h.step();
   EXPECT_TRUE(UiSystem::current().touchOverUi(0));
   EXPECT_FALSE(UiSystem::current().touchOverUi(1));
+}
+
+TEST_F(UiTest, TheBackKeyPressesTheFirstReachableButtonOnlyForAPressThatWasTheScreens) {
+  GameObject* root = canvas("c");
+  Button* close = button("close", root, {400, 300, 100, 50});
+  Button* back = button("back", root, {10, 600, 80, 80});
+  auto* key = root->addComponent<BackKey>();
+  key->buttons = {Ref<Button>(close), Ref<Button>(back)};
+  const auto backKey = [&](const std::function<void()>& whileDown = {}) {
+    h.key(Key::Escape, true);
+    h.step();
+    if (whileDown) whileDown();
+    h.key(Key::Escape, false);
+    h.step();
+  };
+  h.step(2);
+  backKey();
+  EXPECT_EQ(clicks, std::vector<std::string>{"close"}) << "the first listed that a tap would reach";
+  close->gameObject().setActive(false);
+  backKey();
+  EXPECT_EQ(clicks, (std::vector<std::string>{"close", "back"}));
+
+  // A picture over everything that goes away with the release keeps the key for itself.
+  clicks.clear();
+  GameObject* cover = element("cover", canvas("promotion", 10), {0, 0, 1280, 720});
+  backKey([&] { cover->setActive(false); });
+  EXPECT_TRUE(clicks.empty());
+  backKey();
+  EXPECT_EQ(clicks, std::vector<std::string>{"back"});
 }
 
 TEST_F(UiTest, ImageFillIsClamped) {

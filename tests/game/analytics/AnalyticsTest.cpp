@@ -99,6 +99,26 @@ TEST_F(AnalyticsTest, DiagnosticLinesComeInOrderAroundTheEvent) {
   EXPECT_EQ(lines[0][10], 'T');
 }
 
+TEST_F(AnalyticsTest, ALongSessionKeepsTheLatestNamesAndSetsAFullFileAside) {
+  using sdk::analytics::kKeptEvents;
+  for (std::size_t i = 0; i < 5 * kKeptEvents; ++i) sdk::analytics::logEvent("e" + std::to_string(i));
+  const auto kept = events();
+  EXPECT_GE(kept.size(), kKeptEvents);
+  EXPECT_LE(kept.size(), 2 * kKeptEvents);
+  EXPECT_EQ(kept.back(), "e" + std::to_string(5 * kKeptEvents - 1)) << "the latest stay, in order";
+
+  // A file at its limit is set aside whole, replacing the one before; the next event starts a new one.
+  {
+    std::ofstream full(dir / "analytics.log", std::ios::trunc);
+    full << std::string(sdk::analytics::kMaxLogBytes, 'x');
+  }
+  std::ofstream(dir / "analytics.log.1") << "older\n";
+  sdk::analytics::logEvent("after");
+  EXPECT_EQ(fs::file_size(dir / "analytics.log.1"), sdk::analytics::kMaxLogBytes);
+  ASSERT_EQ(fileLines().size(), 1u);
+  EXPECT_EQ(fileLines()[0].substr(fileLines()[0].find(' ') + 1), "after");
+}
+
 TEST_F(AnalyticsTest, AMissingTextOrAFailingClientIsCaughtAndLogged) {
   CustomAnalytics::logLevelFailed("W", std::nullopt, "3");
   EXPECT_TRUE(events().empty());

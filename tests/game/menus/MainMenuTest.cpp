@@ -60,6 +60,24 @@ TEST_F(MainMenuTest, ExitAsksFirstAndNoPutsTheMenuBackAsItWas) {
   EXPECT_TRUE(menuShown());
 }
 
+TEST_F(MainMenuTest, TheBackKeyAsksToLeaveAndThenAnswersNo) {
+  backKey();
+  EXPECT_TRUE(shown("ExitDialog"));
+  EXPECT_FALSE(h->engine().quitRequested());
+  backKey();
+  EXPECT_FALSE(shown("ExitDialog"));
+  EXPECT_TRUE(menuShown());
+  // A press made while a full-screen ad covered the game closed that ad, and nothing more.
+  h->engine().cover();
+  h->step(2);
+  h->key(engine::Key::Escape, true);
+  h->engine().uncover();
+  h->step(1);
+  h->key(engine::Key::Escape, false);
+  h->step(1);
+  EXPECT_FALSE(shown("ExitDialog"));
+}
+
 TEST_F(MainMenuTest, YesQuitsTheApplication) {
   ASSERT_TRUE(h->press("ExitButton"));
   EXPECT_FALSE(h->engine().quitRequested());

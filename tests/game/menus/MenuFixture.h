@@ -51,6 +51,13 @@ struct MenuTest : gametest::GameRunTest {
     auto* b = go ? go->getComponent<engine::Button>() : nullptr;
     return b && b->canPress();
   }
+  /// The device's back key pressed and let go, a frame each.
+  void backKey() {
+    h->key(engine::Key::Escape, true);
+    h->step(1);
+    h->key(engine::Key::Escape, false);
+    h->step(1);
+  }
 
 };
 

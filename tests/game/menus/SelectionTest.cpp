@@ -190,6 +190,23 @@ TEST_F(SelectionTest, BackButtonsLeadToTheModePanelAndToTheMainMenu) {
   EXPECT_EQ(active(), "MainMenu_LS6");
 }
 
+TEST_F(SelectionTest, TheBackKeyStepsBackAsTheBackButtonsDoButNotUnderTheLoadingPanel) {
+  open("Mission_LS6");
+  ASSERT_TRUE(h->press("ModeButton3"));
+  ASSERT_TRUE(h->press("NextButton"));
+  backKey();
+  EXPECT_TRUE(shown("LoadingPanel")) << "the loading panel covers the back buttons";
+  h->stepSeconds(6.05);
+  ASSERT_TRUE(shown("LevelPanel3"));
+  backKey();
+  EXPECT_FALSE(shown("LevelPanel3"));
+  EXPECT_TRUE(shown("ModeSelectionPanel"));
+  EXPECT_EQ(active(), "Mission_LS6");
+  backKey();
+  h->step(1);
+  EXPECT_EQ(active(), "MainMenu_LS6");
+}
+
 TEST_F(SelectionTest, TheLoadingPanelFinishesWhenTheGameArrivesPaused) {
   engine::Time::setTimeScale(0);
   open("Mission_LS6");

@@ -122,9 +122,13 @@ TEST_F(ShopTest, PlayWaitsSixSecondsBehindTheLoadingPanelThenStartsTheLevel) {
   EXPECT_NEAR(secondsUntil("GamePlay_LS6", 8), 6.0, 0.05);
 }
 
-TEST_F(ShopTest, BackReturnsToTheSelectionScreen) {
+TEST_F(ShopTest, BackAndTheBackKeyReturnToTheSelectionScreen) {
   open("GunSelection");
   ASSERT_TRUE(h->press("BackButton"));
+  h->step(1);
+  EXPECT_EQ(active(), "Mission_LS6");
+  open("GunSelection");
+  backKey();
   h->step(1);
   EXPECT_EQ(active(), "Mission_LS6");
 }

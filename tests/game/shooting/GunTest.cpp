@@ -218,11 +218,16 @@ TEST_F(GunTest, ScopePictureAndLabelWhileZoomed) {
   EXPECT_EQ(textures.front().texture, rig.gun->CrosshairZoom);
   EXPECT_EQ(textures.front().rect, (engine::Rect{w / 2 - hgt / 2, 0, hgt, hgt}));
   const auto labels = commandsOf(engine::OverlayCommand::Kind::Label);
-  auto label = std::find_if(labels.begin(), labels.end(), [](const auto& c) { return c.text.rfind("H ", 0) == 0; });
-  ASSERT_NE(label, labels.end());
+  // The read-out is black, drawn last over its pale halo.
+  auto label = std::find_if(labels.rbegin(), labels.rend(), [](const auto& c) { return c.text.rfind("H ", 0) == 0; });
+  ASSERT_NE(label, labels.rend());
   EXPECT_EQ(label->text, "H 1.5 : V -2");
   EXPECT_EQ(label->style.fontSize, 24);
   EXPECT_EQ(label->textColor(), engine::Color::black());
+  const auto halo = std::count_if(labels.begin(), labels.end(), [](const auto& c) {
+    return c.text == "H 1.5 : V -2" && c.textColor().r > 0.8f;
+  });
+  EXPECT_EQ(halo, 4);
   // Off both centre lines, so it never covers what the cross is laid on, and inside the lens.
   const engine::Rect& r = label->rect;
   EXPECT_TRUE(r.x > w / 2 || r.x + r.width < w / 2) << r.x;
