@@ -464,17 +464,18 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     width_ = Screen::width();
     height_ = Screen::height();
     if (++frame_ % 120 == 0) sweepCaches();
-    glViewport(0, 0, width_, height_);
-    glDisable(GL_SCISSOR_TEST);
-    glDepthMask(GL_TRUE);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     lights_ = rs.lights();
     if (lights_.size() > kMaxLights) lights_.resize(kMaxLights);
     // Below full scale the cameras draw into the corner of an offscreen target, which is then
     // stretched over the screen; the UI is drawn after, at the screen's own resolution.
     const float scale = std::clamp(rs.renderScale, 0.25f, 1.0f);
     const bool scaled = scale < 0.999f && sceneTarget(width_, height_);
+    // The screen starts black; its depth matters only to cameras drawing straight into it.
+    glViewport(0, 0, width_, height_);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(scaled ? GL_COLOR_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     viewW_ = scaled ? std::max(1, static_cast<int>(std::lround(width_ * scale))) : width_;
     viewH_ = scaled ? std::max(1, static_cast<int>(std::lround(height_ * scale))) : height_;
     if (scaled) glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
@@ -545,9 +546,8 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     if (tex != white_) glBindTexture(GL_TEXTURE_2D, textureId(tex));
     // Opaque pictures (the scope's black surround, solid panels) skip blending: software
     // renderers then write their pixels without reading the ones below.
-    const bool opaque = knownOpaque || (layout(tex).opaque && std::all_of(v.begin(), v.end(), [](const UiVertex& u) {
-                                          return u.color[3] == 255;
-                                        }));
+    const bool opaque = knownOpaque || ((tex == white_ || textures_[tex.get()].opaque) &&
+                                        std::all_of(v.begin(), v.end(), [](const UiVertex& u) { return u.color[3] == 255; }));
     if (opaque)
       glDisable(GL_BLEND);
     else
@@ -582,9 +582,17 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     std::weak_ptr<Texture> texture;
     GLuint id = 0;
     std::uint64_t version = 0;
-    PictureLayout layout;  // worked out when first drawn in 2D
+    bool opaque = false;   // every pixel's alpha is 1
+    PictureLayout layout;  // worked out when first drawn as a picture in 2D
     std::uint64_t layoutVersion = 0;
   };
+  static bool opaqueRows(const Texture& t, int y0, int y1) {
+    const auto& px = t.pixels();
+    const std::size_t row = static_cast<std::size_t>(t.width()) * 4;
+    for (std::size_t i = static_cast<std::size_t>(y0) * row + 3; i < static_cast<std::size_t>(y1) * row; i += 4)
+      if (px[i] != 255) return false;
+    return true;
+  }
 
   void begin2d() {
     glViewport(0, 0, width_, height_);
@@ -1029,10 +1037,21 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     }
     GpuTexture& g = it->second;
     glBindTexture(GL_TEXTURE_2D, g.id);
-    if (g.version != tex->version()) {
+    int y0 = 0, y1 = 0;
+    if (g.version != tex->version() && g.version && tex->rowsChangedSince(g.version, y0, y1)) {
+      // Rows changed (a glyph added to a font's atlas): those rows alone.
+      glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+      if (y1 > y0)
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y0, tex->width(), y1 - y0, GL_RGBA, GL_UNSIGNED_BYTE,
+                        tex->pixels().data() + static_cast<std::size_t>(y0) * static_cast<std::size_t>(tex->width()) * 4);
+      if (tex->mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+      g.opaque = g.opaque && opaqueRows(*tex, y0, y1);
+      g.version = tex->version();
+    } else if (g.version != tex->version()) {
       glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
       glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex->width(), tex->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, tex->pixels().data());
       if (tex->mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+      g.opaque = opaqueRows(*tex, 0, tex->height());
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, tex->mipmaps ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
