@@ -9,6 +9,7 @@
 #include "game/shooting/successout.h"
 #include "game/shooting/triggerattack.h"
 #include "kits/aircombat/DamageManager.h"
+#include "kits/aircombat/PlayerController.h"
 
 namespace {
 
@@ -40,13 +41,13 @@ class FlakGuns : public engine::Component {
   void onUpdate() override {
     if (engine::Time::deltaTime() <= 0 || engine::Time::time() < next_) return;
     next_ = engine::Time::time() + Interval * engine::Random::range(0.7f, 1.3f);
-    const std::vector<GameObject*> players = GameObject::findGameObjectsWithTag("Player");
-    if (players.empty()) return;
-    const engine::Transform& me = players.front()->transform();
+    const auto* pilot = engine::findObjectOfType<kits::PlayerController>();
+    if (!pilot) return;
+    const engine::Transform& me = pilot->transform();
     const vec3 at = me.position() + me.forward() * 10.0f + engine::Random::insideUnitSphere() * Scatter;
     if (GameObject* fx = engine::instantiate(Burst, at, engine::quat(1, 0, 0, 0))) engine::destroy(fx, 3);
     if (glm::distance(at, me.position()) < Reach)
-      if (auto* damage = players.front()->getComponent<kits::DamageManager>()) damage->ApplyDamage(Damage, nullptr);
+      if (auto* damage = pilot->getComponent<kits::DamageManager>()) damage->ApplyDamage(Damage, nullptr);
   }
   std::string typeName() const override { return "FlakGuns"; }
 

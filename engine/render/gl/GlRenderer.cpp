@@ -1047,6 +1047,8 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
       g.version = tex->version();
+      // GL has its own copy now; pixels that can be made again need not stay in memory twice.
+      tex->releasePixels();
     }
     return g.id;
   }
