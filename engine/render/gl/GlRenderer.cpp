@@ -1173,7 +1173,19 @@ GlInfo currentGlInfo() {
   return info;
 }
 
-void finishGl() { glFinish(); }
+void* fenceFrame(void* previous) {
+  GLsync now = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  glFlush();  // the renderer's threads start on this frame now
+  if (previous) {
+    glClientWaitSync(static_cast<GLsync>(previous), GL_SYNC_FLUSH_COMMANDS_BIT, GLuint64{1'000'000'000});
+    glDeleteSync(static_cast<GLsync>(previous));
+  }
+  return now;
+}
+
+void dropFrameFence(void* fence) {
+  if (fence) glDeleteSync(static_cast<GLsync>(fence));
+}
 
 std::unique_ptr<RenderBackend> makeGlRenderer() {
 #if defined(__GLIBC__)
