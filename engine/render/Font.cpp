@@ -67,6 +67,7 @@ std::unique_ptr<Font> Font::load(const std::string& path) {
   }
   stbtt_GetFontVMetrics(&f->impl_->info, &f->impl_->ascent, &f->impl_->descent, &f->impl_->lineGap);
   f->atlas_ = std::make_shared<Texture>(kAtlasSize, kAtlasSize, "font atlas");
+  f->atlas_->mipmaps = false;  // glyphs are rasterised at the size they are drawn
   auto& px = f->atlas_->mutablePixels();
   for (std::size_t i = 0; i < px.size(); i += 4) px[i + 3] = 0;
   return f;
@@ -120,8 +121,8 @@ const Font::Glyph& Font::glyph(char32_t cp, int size) {
     }
     std::vector<unsigned char> bitmap(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
     stbtt_MakeGlyphBitmap(&info, bitmap.data(), w, h, w, scale, scale, index);
-    auto& px = atlas_->mutablePixels();
-    // Bitmap rows run top down; atlas rows bottom up.
+    // Only the glyph's rows are uploaded again. Bitmap rows run top down; atlas rows bottom up.
+    auto& px = atlas_->mutableRows(shelfY_, shelfY_ + h);
     for (int r = 0; r < h; ++r)
       for (int c = 0; c < w; ++c) {
         const std::size_t at = (static_cast<std::size_t>(shelfY_ + h - 1 - r) * kAtlasSize + static_cast<std::size_t>(shelfX_ + c)) * 4;

@@ -27,63 +27,8 @@ constexpr float kPi = std::numbers::pi_v<float>;
 
 vec3 around(float radius, float y, float angle) { return {radius * std::cos(angle), y, radius * std::sin(angle)}; }
 
-}  // namespace
-
-// [SECTION] Factories
-
-std::shared_ptr<Mesh> Mesh::box(vec3 size, bool uvsInUnits) {
-  Builder b;
-  const vec3 h = size * 0.5f;
-  // Each face: its normal and two in-face axes with cross(u, v) == normal.
-  const std::array<std::array<vec3, 3>, 6> faces{{
-      {vec3(1, 0, 0), vec3(0, 1, 0), vec3(0, 0, 1)},
-      {vec3(-1, 0, 0), vec3(0, 0, 1), vec3(0, 1, 0)},
-      {vec3(0, 1, 0), vec3(0, 0, 1), vec3(1, 0, 0)},
-      {vec3(0, -1, 0), vec3(1, 0, 0), vec3(0, 0, 1)},
-      {vec3(0, 0, 1), vec3(1, 0, 0), vec3(0, 1, 0)},
-      {vec3(0, 0, -1), vec3(0, 1, 0), vec3(1, 0, 0)},
-  }};
-  for (const auto& f : faces) {
-    const vec3 nrm = f[0], u = f[1], v = f[2];
-    const vec3 c = nrm * h, du = u * h, dv = v * h;
-    const vec2 t = uvsInUnits ? vec2(glm::length(du) * 2, glm::length(dv) * 2) : vec2(1);
-    const auto a = b.vertex(c - du - dv, nrm, {0, 0});
-    const auto e = b.vertex(c + du - dv, nrm, {t.x, 0});
-    const auto g = b.vertex(c + du + dv, nrm, {t.x, t.y});
-    const auto k = b.vertex(c - du + dv, nrm, {0, t.y});
-    b.quad(a, e, g, k, nrm);
-  }
-  return b.finish("box");
-}
-
-std::shared_ptr<Mesh> Mesh::plane(float width, float depth, int cells) {
-  cells = std::clamp(cells, 1, 512);
-  Builder b;
-  const vec3 up(0, 1, 0);
-  for (int j = 0; j <= cells; ++j)
-    for (int i = 0; i <= cells; ++i) {
-      const float u = static_cast<float>(i) / cells, v = static_cast<float>(j) / cells;
-      b.vertex({(u - 0.5f) * width, 0, (v - 0.5f) * depth}, up, {u * width, v * depth});
-    }
-  const auto at = [&](int i, int j) { return static_cast<std::uint32_t>(j * (cells + 1) + i); };
-  for (int j = 0; j < cells; ++j)
-    for (int i = 0; i < cells; ++i) b.quad(at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1), up);
-  return b.finish("plane");
-}
-
-std::shared_ptr<Mesh> Mesh::quad(float width, float height) {
-  Builder b;
-  const vec3 nrm(0, 0, -1);
-  const float w = width / 2, h = height / 2;
-  const auto a = b.vertex({-w, -h, 0}, nrm, {0, 0});
-  const auto c = b.vertex({w, -h, 0}, nrm, {1, 0});
-  const auto d = b.vertex({w, h, 0}, nrm, {1, 1});
-  const auto e = b.vertex({-w, h, 0}, nrm, {0, 1});
-  b.quad(a, c, d, e, nrm);
-  return b.finish("quad");
-}
-
-std::shared_ptr<Mesh> Mesh::lathe(std::span<const vec2> profile, int segments, std::string name) {
+// The solid of revolution itself, without stand-ins.
+std::shared_ptr<Mesh> latheMesh(std::span<const vec2> profile, int segments, std::string name) {
   segments = std::clamp(segments, 3, 512);
   Builder b;
   if (profile.size() < 2) {
@@ -147,6 +92,113 @@ std::shared_ptr<Mesh> Mesh::lathe(std::span<const vec2> profile, int segments, s
   cap(profile.front(), -1);
   cap(profile.back(), 1);
   return b.finish(std::move(name));
+}
+
+
+// Drops the profile points that stray less than `tolerance` from the line between their
+// neighbours (Douglas-Peucker); the ends always stay.
+void simplifyProfile(std::span<const vec2> in, std::size_t a, std::size_t b, float tolerance, std::vector<bool>& keep) {
+  if (b <= a + 1) return;
+  const vec2 p = in[a], d = in[b] - in[a];
+  const float len = glm::length(d);
+  std::size_t worst = a;
+  float far = -1;
+  for (std::size_t k = a + 1; k < b; ++k) {
+    const vec2 q = in[k] - p;
+    const float off = len > 0 ? std::abs(d.x * q.y - d.y * q.x) / len : glm::length(q);
+    if (off > far) far = off, worst = k;
+  }
+  if (far <= tolerance) return;
+  keep[worst] = true;
+  simplifyProfile(in, a, worst, tolerance, keep);
+  simplifyProfile(in, worst, b, tolerance, keep);
+}
+
+// Stand-ins of a lathed shape: half the segments each time, down to five, and the profile
+// simplified to about the same tolerance as the coarser ring.
+std::vector<Mesh::Lod> latheLods(const std::vector<vec2>& profile, int segments, const std::string& name) {
+  std::vector<Mesh::Lod> out;
+  float radius = 0;
+  for (const vec2& q : profile) radius = std::max(radius, std::abs(q.x));
+  for (int s = std::clamp(segments, 3, 512);;) {
+    const int next = std::max(5, s / 2);
+    if (static_cast<float>(next) > 0.75f * static_cast<float>(s)) break;
+    s = next;
+    const float ring = radius * (1 - std::cos(kPi / static_cast<float>(s)));
+    std::vector<bool> keep(profile.size(), false);
+    keep.front() = keep.back() = true;
+    simplifyProfile(profile, 0, profile.size() - 1, ring * 0.5f, keep);
+    std::vector<vec2> coarse;
+    for (std::size_t k = 0; k < profile.size(); ++k)
+      if (keep[k]) coarse.push_back(profile[k]);
+    out.push_back({latheMesh(coarse, s, name), ring * 1.5f});
+  }
+  return out;
+}
+
+}  // namespace
+
+// [SECTION] Factories
+
+std::shared_ptr<Mesh> Mesh::box(vec3 size, bool uvsInUnits) {
+  Builder b;
+  const vec3 h = size * 0.5f;
+  // Each face: its normal and two in-face axes with cross(u, v) == normal.
+  const std::array<std::array<vec3, 3>, 6> faces{{
+      {vec3(1, 0, 0), vec3(0, 1, 0), vec3(0, 0, 1)},
+      {vec3(-1, 0, 0), vec3(0, 0, 1), vec3(0, 1, 0)},
+      {vec3(0, 1, 0), vec3(0, 0, 1), vec3(1, 0, 0)},
+      {vec3(0, -1, 0), vec3(1, 0, 0), vec3(0, 0, 1)},
+      {vec3(0, 0, 1), vec3(1, 0, 0), vec3(0, 1, 0)},
+      {vec3(0, 0, -1), vec3(0, 1, 0), vec3(1, 0, 0)},
+  }};
+  for (const auto& f : faces) {
+    const vec3 nrm = f[0], u = f[1], v = f[2];
+    const vec3 c = nrm * h, du = u * h, dv = v * h;
+    const vec2 t = uvsInUnits ? vec2(glm::length(du) * 2, glm::length(dv) * 2) : vec2(1);
+    const auto a = b.vertex(c - du - dv, nrm, {0, 0});
+    const auto e = b.vertex(c + du - dv, nrm, {t.x, 0});
+    const auto g = b.vertex(c + du + dv, nrm, {t.x, t.y});
+    const auto k = b.vertex(c - du + dv, nrm, {0, t.y});
+    b.quad(a, e, g, k, nrm);
+  }
+  return b.finish("box");
+}
+
+std::shared_ptr<Mesh> Mesh::plane(float width, float depth, int cells) {
+  cells = std::clamp(cells, 1, 512);
+  Builder b;
+  const vec3 up(0, 1, 0);
+  for (int j = 0; j <= cells; ++j)
+    for (int i = 0; i <= cells; ++i) {
+      const float u = static_cast<float>(i) / cells, v = static_cast<float>(j) / cells;
+      b.vertex({(u - 0.5f) * width, 0, (v - 0.5f) * depth}, up, {u * width, v * depth});
+    }
+  const auto at = [&](int i, int j) { return static_cast<std::uint32_t>(j * (cells + 1) + i); };
+  for (int j = 0; j < cells; ++j)
+    for (int i = 0; i < cells; ++i) b.quad(at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1), up);
+  return b.finish("plane");
+}
+
+std::shared_ptr<Mesh> Mesh::quad(float width, float height) {
+  Builder b;
+  const vec3 nrm(0, 0, -1);
+  const float w = width / 2, h = height / 2;
+  const auto a = b.vertex({-w, -h, 0}, nrm, {0, 0});
+  const auto c = b.vertex({w, -h, 0}, nrm, {1, 0});
+  const auto d = b.vertex({w, h, 0}, nrm, {1, 1});
+  const auto e = b.vertex({-w, h, 0}, nrm, {0, 1});
+  b.quad(a, c, d, e, nrm);
+  return b.finish("quad");
+}
+
+std::shared_ptr<Mesh> Mesh::lathe(std::span<const vec2> profile, int segments, std::string name) {
+  auto m = latheMesh(profile, segments, name);
+  if (!m->indices.empty())
+    m->setLodRecipe([profile = std::vector<vec2>(profile.begin(), profile.end()), segments, name] {
+      return latheLods(profile, segments, name);
+    });
+  return m;
 }
 
 std::shared_ptr<Mesh> Mesh::sphere(float radius, int segments, int rings) {
@@ -303,7 +355,29 @@ void Mesh::recalculateNormals() {
   }
 }
 
+const std::vector<Mesh::Lod>& Mesh::lods() const {
+  if (lodRecipe_) {
+    lods_ = lodRecipe_();
+    lodRecipe_ = nullptr;
+  }
+  return lods_;
+}
+
+const Mesh& Mesh::detailFor(float tolerance) const {
+  const Mesh* pick = this;
+  for (const Lod& l : lods())
+    if (l.error <= tolerance && l.mesh && !l.mesh->indices.empty()) pick = l.mesh.get();
+  return *pick;
+}
+
+void Mesh::setLodRecipe(std::function<std::vector<Lod>()> recipe) {
+  lodRecipe_ = std::move(recipe);
+  lods_.clear();
+}
+
 void Mesh::markChanged() {
+  lodRecipe_ = nullptr;
+  lods_.clear();
   normals.resize(positions.size(), vec3(0, 1, 0));
   uvs.resize(positions.size(), vec2(0.0f));
   if (!colors.empty()) colors.resize(positions.size(), Color::white());

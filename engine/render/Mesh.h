@@ -35,7 +35,7 @@ struct TargetRing {
   Color color;
 };
 
-class Mesh {
+class Mesh : public std::enable_shared_from_this<Mesh> {
  public:
   Mesh() = default;
   explicit Mesh(std::string name) : name_(std::move(name)) {}
@@ -120,6 +120,24 @@ class Mesh {
   /// Changes whenever the mesh changes, so the back end knows when to upload again.
   std::uint64_t version() const { return version_; }
 
+  // [SECTION] Level of detail
+  /// A coarser stand-in for the mesh when it is drawn small. `error` is how far (in the mesh's
+  /// own units) its surface strays from the full mesh's at most.
+  struct Lod {
+    std::shared_ptr<Mesh> mesh;
+    float error = 0;
+  };
+  /// The stand-ins, finest first, made on first use by the recipe of the factory that built
+  /// the mesh: lathed shapes (lathe, sphere, cylinder, capsule, cone, bottle) and merges of
+  /// parts that have some; none for the others. Editing the mesh (markChanged()) drops them.
+  const std::vector<Lod>& lods() const;
+  /// The coarsest of this mesh and its stand-ins whose error stays within `tolerance` local units.
+  const Mesh& detailFor(float tolerance) const;
+  /// Whether it has stand-ins or a recipe for them (without making them).
+  bool hasLods() const { return lodRecipe_ || !lods_.empty(); }
+  /// How the stand-ins are made (run once, on first use).
+  void setLodRecipe(std::function<std::vector<Lod>()> recipe);
+
   /// Opaque handle of the drawing back end (0 until uploaded).
   std::uint32_t backendHandle = 0;
   std::uint64_t backendVersion = 0;
@@ -128,6 +146,8 @@ class Mesh {
   std::string name_ = "mesh";
   Bounds bounds_;
   std::uint64_t version_ = 1;
+  mutable std::function<std::vector<Lod>()> lodRecipe_;
+  mutable std::vector<Lod> lods_;
 };
 
 using MeshRef = std::shared_ptr<Mesh>;

@@ -215,11 +215,60 @@ std::shared_ptr<Mesh> Mesh::noiseGrid(float width, float depth, int cells, float
 
 // [SECTION] Merging
 
+namespace {
+
+float largestScale(const glm::mat4& m) {
+  return std::max({glm::length(vec3(m[0])), glm::length(vec3(m[1])), glm::length(vec3(m[2]))});
+}
+
+std::shared_ptr<Mesh> mergeParts(std::span<const Mesh::Part> parts, std::string name);
+
+// Stand-ins of a merged mesh: at each error some part's stand-in allows, every part takes its
+// coarsest stand-in within that error (scaled by the part's placement); a level is kept when
+// it saves a fifth of the triangles of the one before.
+std::vector<Mesh::Lod> mergedLods(const std::vector<Mesh::Part>& parts, const std::string& name) {
+  std::vector<float> errors;
+  for (const Mesh::Part& p : parts)
+    if (p.mesh)
+      for (const Mesh::Lod& l : p.mesh->lods()) errors.push_back(l.error * largestScale(p.transform));
+  std::sort(errors.begin(), errors.end());
+  errors.erase(std::unique(errors.begin(), errors.end()), errors.end());
+  std::vector<Mesh::Lod> out;
+  std::size_t triangles = 0;
+  for (const Mesh::Part& p : parts) triangles += p.mesh ? p.mesh->triangleCount() : 0;
+  std::vector<Mesh::Part> coarse;
+  for (float error : errors) {
+    coarse.clear();
+    std::size_t count = 0;
+    for (const Mesh::Part& p : parts) {
+      if (!p.mesh) continue;
+      const Mesh& m = p.mesh->detailFor(error / largestScale(p.transform));
+      coarse.push_back({m.shared_from_this(), p.transform, p.color});
+      count += m.triangleCount();
+    }
+    if (static_cast<float>(count) > 0.8f * static_cast<float>(triangles)) continue;
+    out.push_back({mergeParts(coarse, name), error});
+    triangles = count;
+  }
+  return out;
+}
+
+}  // namespace
+
 std::shared_ptr<Mesh> Mesh::merge(std::span<const Part> parts, std::string name) {
+  auto out = mergeParts(parts, name);
+  if (std::any_of(parts.begin(), parts.end(), [](const Part& p) { return p.mesh && p.mesh->hasLods(); }))
+    out->setLodRecipe([parts = std::vector<Part>(parts.begin(), parts.end()), name] { return mergedLods(parts, name); });
+  return out;
+}
+
+namespace {
+
+std::shared_ptr<Mesh> mergeParts(std::span<const Mesh::Part> parts, std::string name) {
   auto out = std::make_shared<Mesh>(std::move(name));
   bool coloured = false;
   std::size_t vertices = 0, indices = 0;
-  for (const Part& p : parts) {
+  for (const Mesh::Part& p : parts) {
     if (!p.mesh) continue;
     coloured = coloured || !p.mesh->colors.empty() || p.color != Color::white();
     vertices += p.mesh->vertexCount();
@@ -230,7 +279,7 @@ std::shared_ptr<Mesh> Mesh::merge(std::span<const Part> parts, std::string name)
   out->uvs.reserve(vertices);
   out->indices.reserve(indices);
   if (coloured) out->colors.reserve(vertices);
-  for (const Part& p : parts) {
+  for (const Mesh::Part& p : parts) {
     if (!p.mesh) continue;
     const Mesh& src = *p.mesh;
     const auto base = static_cast<std::uint32_t>(out->positions.size());
@@ -258,5 +307,7 @@ std::shared_ptr<Mesh> Mesh::merge(std::span<const Part> parts, std::string name)
   out->markChanged();
   return out;
 }
+
+}  // namespace
 
 }  // namespace engine

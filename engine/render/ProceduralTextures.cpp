@@ -175,13 +175,18 @@ TextureRef glow() {
 }
 
 TextureRef clouds() {
-  return made("clouds", 256, [](float u, float v) {
-    const float n = tiled(u, v, 4, 5, 111);
-    const float cover = std::clamp((n - 0.48f) * 3.2f, 0.0f, 1.0f);
-    // Lit tops, greyer bellies where the cover is thick.
-    const float shade = 1 - 0.25f * std::clamp((n - 0.6f) * 3, 0.0f, 1.0f);
-    return Color{shade, shade, shade * 1.02f > 1 ? 1 : shade * 1.02f, cover};
-  });
+  // No mipmaps: the sky shows the layer at about its own size or larger, and fades it out
+  // towards the horizon where it would shrink, so they would only cost each pixel a level choice.
+  return made(
+      "clouds", 256,
+      [](float u, float v) {
+        const float n = tiled(u, v, 4, 5, 111);
+        const float cover = std::clamp((n - 0.48f) * 3.2f, 0.0f, 1.0f);
+        // Lit tops, greyer bellies where the cover is thick.
+        const float shade = 1 - 0.25f * std::clamp((n - 0.6f) * 3, 0.0f, 1.0f);
+        return Color{shade, shade, shade * 1.02f > 1 ? 1 : shade * 1.02f, cover};
+      },
+      false);
 }
 
 TextureRef stars() {

@@ -111,6 +111,9 @@ DrawList RenderSystem::collect(const Camera& camera) const {
   DrawList list;
   const vec3 eye = camera.transform().position();
   const auto planes = frustumPlanes(camera.projectionMatrix() * camera.viewMatrix());
+  // Pixels a unit covers one unit in front of the camera, in the view as it is drawn.
+  const float fov = glm::radians(std::clamp(camera.fieldOfView, 1.0f, 179.0f));
+  const float pixelsAtOne = camera.pixelHeight() * std::clamp(renderScale, 0.25f, 1.0f) / (2 * std::tan(fov / 2));
   prune(renderers_);
   for (const auto& ref : renderers_) {
     Renderer* r = ref.get();
@@ -128,7 +131,16 @@ DrawList RenderSystem::collect(const Camera& camera) const {
     // Grounds, horizons and other backdrops larger than the space they surround: opaque, they go
     // after everything of ordinary size, so the depth test spares the pixels the props cover.
     if (!mat->transparent && glm::length(b.extents) > kBackdropRadius) distance += kBackdropDistance;
-    DrawItem item{mr, mr->mesh.get(), mat, mr->transform().localToWorld(), distance};
+    const glm::mat4 model = mr->transform().localToWorld();
+    // The coarsest stand-in of the mesh that strays at most lodPixels on screen, judged at
+    // the near side of its bounds.
+    const Mesh* mesh = mr->mesh.get();
+    if (lodPixels > 0 && mesh->hasLods()) {
+      const float scale = std::max({glm::length(vec3(model[0])), glm::length(vec3(model[1])), glm::length(vec3(model[2]))});
+      const float nearest = std::max(glm::length(b.center - eye) - glm::length(b.extents), camera.nearClip);
+      if (scale > 0) mesh = &mesh->detailFor(lodPixels * nearest / (pixelsAtOne * scale));
+    }
+    DrawItem item{mr, mesh, mat, model, distance};
     (mat->transparent ? list.transparent : list.opaque).push_back(item);
   }
   std::stable_sort(list.opaque.begin(), list.opaque.end(), [](const DrawItem& a, const DrawItem& b) { return a.distance < b.distance; });

@@ -24,7 +24,7 @@ namespace engine {
 /// One mesh to draw for a camera.
 struct DrawItem {
   const MeshRenderer* renderer;
-  const Mesh* mesh;
+  const Mesh* mesh;  // the renderer's mesh, or the stand-in of it that its size on screen calls for
   const Material* material;
   glm::mat4 model;
   float distance;  // from the camera to the bounds' centre (opaque backdrops: pushed behind everything else)
@@ -80,6 +80,9 @@ class RenderSystem : public System {
   /// The cameras draw at this fraction of the screen's resolution (0.25..1), stretched to fill
   /// it; the UI canvases and the overlay stay at full resolution.
   float renderScale = 1;
+  /// How far, in pixels of the drawn view, a mesh's coarser stand-in may stray from the full
+  /// mesh on screen before the full one is drawn (0: always the full mesh).
+  float lodPixels = 1;
   /// When set, renderScale follows the frame times the host reports, to keep their budget.
   bool adaptiveRenderScale = false;
   AdaptiveRenderScale adaptiveScale;

@@ -51,6 +51,28 @@ std::shared_ptr<Texture> Texture::solid(Color c, int size) {
   return t;
 }
 
+std::vector<std::uint8_t>& Texture::mutableRows(int y0, int y1) {
+  y0 = std::clamp(y0, 0, height_);
+  y1 = std::clamp(y1, y0, height_);
+  if (rowsTop_ != version_) {  // something else changed the pixels since the last run of rows
+    rowsBase_ = version_;
+    rowsFrom_ = y0;
+    rowsTo_ = y1;
+  } else {
+    rowsFrom_ = std::min(rowsFrom_, y0);
+    rowsTo_ = std::max(rowsTo_, y1);
+  }
+  rowsTop_ = ++version_;
+  return pixels_;
+}
+
+bool Texture::rowsChangedSince(std::uint64_t since, int& y0, int& y1) const {
+  if (rowsTop_ != version_ || since < rowsBase_ || since >= version_) return false;
+  y0 = rowsFrom_;
+  y1 = rowsTo_;
+  return true;
+}
+
 Color Texture::pixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color::clear();
   const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4;

@@ -36,8 +36,14 @@ class Texture {
     ++version_;
     return pixels_;
   }
+  /// The pixels, to change rows [y0, y1) only: the back end then uploads just the rows changed
+  /// since its last upload, as long as every change since came this way (a font's atlas).
+  std::vector<std::uint8_t>& mutableRows(int y0, int y1);
   /// Changes whenever the pixels change, so the back end knows when to upload again.
   std::uint64_t version() const { return version_; }
+  /// When every change after version `since` went through mutableRows: true, with the rows
+  /// they touched (at most) in [y0, y1).
+  bool rowsChangedSince(std::uint64_t since, int& y0, int& y1) const;
 
   /// Drawn with mipmaps when seen small. Off for soft shapes (round shadows, glows) laid on
   /// surfaces seen at a grazing angle: their smallest mipmaps would turn them into squares.
@@ -52,6 +58,9 @@ class Texture {
   std::string name_;
   std::vector<std::uint8_t> pixels_;
   std::uint64_t version_ = 1;
+  // The run of row changes that brought the pixels from version rowsBase_ to rowsTop_.
+  std::uint64_t rowsBase_ = 0, rowsTop_ = 0;
+  int rowsFrom_ = 0, rowsTo_ = 0;
 };
 
 using TextureRef = std::shared_ptr<Texture>;

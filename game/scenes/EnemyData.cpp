@@ -64,6 +64,11 @@ EnemyLevel levelOf(const json& j) {
       a.patrolTime = p.value("patrolTime", 7.0f);
       d.enemies.push_back(std::move(a));
     }
+    for (const json& g : f.value("gates", json::array()))
+      d.gates.push_back({g.value("name", "Gate"), vec3Of(g.value("position", json())), g.value("heading", 0.0f),
+                         g.value("size", 36.0f)});
+    for (const json& z : f.value("flak", json::array()))
+      d.flak.push_back({vec3Of(z.value("centre", json())), vec3Of(z.value("size", json())), z.value("damage", 4)});
     e.flight = std::move(d);
   }
   return e;

@@ -52,6 +52,24 @@ struct EnemyPilotData {
   float patrolTime = 7;
 };
 
+/// A ring in the sky the player must fly through: one target of the level, reached once.
+struct GateData {
+  std::string name;
+  engine::vec3 position{0.0f};
+  /// Degrees about the vertical: the way through it.
+  float heading = 0;
+  /// Across the opening, in units.
+  float size = 36;
+};
+
+/// A box of sky over the enemy's ground where its guns fire at the player flying in it.
+struct FlakZoneData {
+  engine::vec3 centre{0.0f};
+  engine::vec3 size{60.0f};
+  /// Damage of a burst close to the aircraft.
+  int damage = 4;
+};
+
 struct FlightData {
   engine::vec3 start{0.0f};
   float heading = 0;
@@ -59,6 +77,8 @@ struct FlightData {
   engine::vec3 areaCentre{0.0f};
   float areaRadius = 500;
   std::vector<EnemyPilotData> enemies;
+  std::vector<GateData> gates;
+  std::vector<FlakZoneData> flak;
 };
 
 struct EnemyLevel {

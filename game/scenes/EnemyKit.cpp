@@ -417,6 +417,37 @@ EnemyKit::EnemyKit() {
     m->emission = c;
     return m;
   };
+  {
+    // Sixteen bars round a circle 1 unit across.
+    std::vector<Mesh::Part> bars;
+    const MeshRef bar = Mesh::box(vec3(1.0f));
+    for (int i = 0; i < 16; ++i) {
+      const float a = kTau * static_cast<float>(i) / 16;
+      bars.push_back(part(bar, vec3(0.5f * std::cos(a), 0.5f * std::sin(a), 0), Color::white(),
+                          vec3(0, 0, glm::degrees(a) + 90), vec3(0.205f, 0.035f, 0.035f)));
+    }
+    gateRing = Mesh::merge(bars, "GateRing");
+    gateGlow = glow(Color{1, 0.78f, 0.2f, 1}, "GateGlow");
+    const MeshRef cube = Mesh::box(vec3(1.0f));
+    const MeshRef tube = Mesh::cylinder(0.5f, 1.0f, 10);
+    const Color olive{0.32f, 0.36f, 0.24f, 1}, steel{0.2f, 0.21f, 0.22f, 1};
+    flakGun = Mesh::merge(std::vector<Mesh::Part>{part(cube, vec3(0, 0.4f, 0), olive, vec3(0), vec3(3, 0.8f, 3)),
+                                                  part(cube, vec3(0, 1.3f, 0), olive, vec3(0), vec3(1.4f, 1.0f, 1.6f)),
+                                                  part(tube, vec3(-0.25f, 2.4f, 1.1f), steel, vec3(-50, 0, 0), vec3(0.18f, 3.2f, 0.18f)),
+                                                  part(tube, vec3(0.25f, 2.4f, 1.1f), steel, vec3(-50, 0, 0), vec3(0.18f, 3.2f, 0.18f))},
+                          "FlakGun");
+    flakBurst = engine::Template::make("FlakBurst", [sound = blast](engine::GameObject& root) {
+      auto* source = root.addComponent<engine::AudioSource>();
+      source->clip = sound;
+      source->spatialBlend = 1;
+      source->volume = 0.45f;
+      source->playOnStart = true;
+      burst(root, {0.08f, 0.08f, 0.08f, 0.9f}, {0.3f, 0.3f, 0.3f, 0}, 28, 4, 3.2f, 1.8f)->gravity = -0.05f;
+      engine::GameObject* flash = engine::GameObject::create("Flash", &root.transform());
+      burst(*flash, {1, 0.8f, 0.35f, 1}, {1, 0.3f, 0.05f, 0}, 12, 7, 1.0f, 0.25f);
+      root.addComponent<BurstOnStart>();
+    });
+  }
   const MeshRef streak = Mesh::box(vec3(0.12f, 0.12f, 3.0f));
   tracer = shotTemplate("Tracer", streak, glow({1, 0.85f, 0.3f, 1}, "Tracer"), 520, 8, 1.6f, 0, spark);
   enemyTracer = shotTemplate("EnemyTracer", streak, glow({1, 0.35f, 0.2f, 1}, "EnemyTracer"), 420, 3, 1.6f, 0, spark);

@@ -63,6 +63,12 @@ struct EnemyKit {
   engine::TemplateRef explosion, spark;
   /// What a fighter leaves when shot down: its burning airframe falling away, gone after 6 s.
   engine::TemplateRef wreck;
+  /// A gate's ring (in its x-y plane, 1 unit across, scaled to the gate) and its glow.
+  engine::MeshRef gateRing;
+  engine::MaterialRef gateGlow;
+  /// A flak gun on the ground, and the black burst of its shell in the air.
+  engine::MeshRef flakGun;
+  engine::TemplateRef flakBurst;
   engine::AudioClipRef gunShot, cannonShot, rocketShot, blast, hitCrack, engineHum;
 
  private:

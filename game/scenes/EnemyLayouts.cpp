@@ -8,11 +8,13 @@
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/gameplay/GameManager.h"
 #include "game/scenes/EnemyData.h"
 #include "game/scenes/EnemyKit.h"
+#include "game/scenes/FlightZones.h"
 #include "game/shooting/DamageManager1.h"
 #include "game/shooting/Enemy.h"
 #include "game/shooting/EnemyDead.h"
@@ -277,6 +279,10 @@ void flight(GameObject& root, const FlightData& f, MadeTargets& made) {
   auto* indicator = me->addComponent<kits::Indicator>();
   indicator->CockpitCamera.emplace_back(cockpit);
   me->addComponent<PlayerManager>();
+  // The zones it flies into (gates, flak) see it: a body that moves as it is flown.
+  me->addComponent<engine::Rigidbody>()->setKinematic(true);
+  for (const GateData& g : f.gates) buildGate(root, g, made);
+  for (const FlakZoneData& z : f.flak) buildFlakZone(root, z);
 
   for (const EnemyPilotData& e : f.enemies) {
     const vec3 centre = space.transformPoint(e.centre);

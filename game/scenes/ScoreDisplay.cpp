@@ -52,7 +52,9 @@ class ScoreBackdrop : public engine::Component {
   void onOverlay() override {
     engine::OverlayStyle style;
     style.backgroundColor = engine::Color{1, 1, 1, 0.6f};
-    engine::Overlay::box(engine::Rect{kScoreLeft - 10, kScoreTop - 4, kScoreWidth + 20, kScoreBottom - kScoreTop + 8}, {}, style);
+    const float pad = 10;
+    engine::Overlay::box(
+        engine::Rect{kScoreLeft - pad, kScoreTop - 4, kScoreWidth + 2 * pad, kScoreBottom - kScoreTop + 8}, {}, style);
   }
   std::string typeName() const override { return "ScoreBackdrop"; }
 };

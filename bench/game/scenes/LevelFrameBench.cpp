@@ -2,8 +2,10 @@
 // renderer: one level of every mode, unzoomed and through the raised scope, entered as its
 // level press enters it and started with Play. Each frame is timed from the events to the
 // presented picture, as the window host times it, and fed to the adaptive render scale as the
-// game does (argument "scale" 0), or drawn at full resolution (1). Counters: the median and
-// the 99th-percentile frame in milliseconds, and the 3D view's scale at the end.
+// game does (argument "scale" 0), or drawn at a fixed scale (percent: 100 is full resolution).
+// Counters: the median and the 99th-percentile frame in milliseconds, the 3D view's scale at
+// the end, and the CPU time of the whole process per frame (the game and the renderer's
+// threads: the work a frame costs, which other programs on the machine do not change).
 // Run it as the target machine is: taskset -c 0,1 with LP_NUM_THREADS=2.
 
 #include <benchmark/benchmark.h>
@@ -11,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -27,9 +30,16 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+double processCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 void BM_LevelFrames(benchmark::State& state) {
   const int level = static_cast<int>(state.range(0));
-  const bool scoped = state.range(1) != 0, fullScale = state.range(2) != 0;
+  const bool scoped = state.range(1) != 0;
+  const int scalePercent = static_cast<int>(state.range(2));
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   engine::Log::setEcho(false);
   const benchgame::DataDir data("frame-bench");
@@ -40,12 +50,15 @@ void BM_LevelFrames(benchmark::State& state) {
   if (!window) return state.SkipWithError(error.c_str());
   std::vector<double> times;
   float scale = 1;
+  double workMs = 0;
   {
     engine::Engine engine;
     window->attach(engine);
     auto& render = engine.system<engine::RenderSystem>();
-    render.adaptiveRenderScale = !fullScale;
+    render.adaptiveRenderScale = scalePercent == 0;
     render.adaptiveScale.budgetMs = 14;
+    if (scalePercent > 0) render.renderScale = static_cast<float>(scalePercent) / 100;
+    if (getenv("FIXSCALE")) { render.adaptiveRenderScale = false; render.renderScale = atof(getenv("FIXSCALE")); }
     registerGameScenes(engine.scenes());
     engine.scenes().loadNow(0);
     const auto frame = [&] {
@@ -68,7 +81,9 @@ void BM_LevelFrames(benchmark::State& state) {
       input.touchDown(1, centre);
       for (int i = 0; i < 120; ++i) frame();  // held until the scope is up
     }
+    const double cpuBefore = processCpuMs();
     for (auto _ : state) times.push_back(frame());
+    workMs = (processCpuMs() - cpuBefore) / static_cast<double>(std::max<std::size_t>(times.size(), 1));
     if (scoped) input.touchUp(1);
     scale = render.renderScale;
     window->detach(engine);
@@ -78,13 +93,13 @@ void BM_LevelFrames(benchmark::State& state) {
   state.counters["p50_ms"] = at(0.5);
   state.counters["p99_ms"] = at(0.99);
   state.counters["scale"] = scale;
+  state.counters["work_ms"] = workMs;
 }
 // One level per mode: range, canyon, rooftops, harbour, forest, hill road, airfield, archery.
 BENCHMARK(BM_LevelFrames)
-    ->ArgNames({"level", "scoped", "full"})
+    ->ArgNames({"level", "scoped", "scale"})
     ->ArgsProduct({{1, 11, 16, 21, 26, 31, 41, 46}, {0, 1}, {0}})
-    ->Args({31, 0, 1})
-    ->Args({31, 1, 1})
+    ->ArgsProduct({{31}, {0, 1}, {50, 100}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(300);

@@ -1,12 +1,13 @@
 #include "engine/render/gl/GlRenderer.h"
 
 #include <epoxy/gl.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <map>
-#include <tuple>
 #include <cmath>
 #include <numbers>
 #include <unordered_map>
@@ -17,6 +18,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/input/Screen.h"
+#include "engine/render/DrawBatcher.h"
 #include "engine/render/Font.h"
 #include "engine/render/ProceduralTextures.h"
 #include "engine/render/RenderSystem.h"
@@ -30,26 +32,25 @@ constexpr int kMaxLights = 4;
 
 // [SECTION] Shaders
 
-// Meshes are drawn instanced: every instance brings its model matrix, normal matrix,
-// colour and emission, so renderers that share a mesh and texture cost one draw. Diffuse
-// light is computed per vertex (the shapes are low-poly and the lights directional), which
-// keeps the per-pixel work small on software renderers; highlights stay per pixel. The
-// shaders are compiled in variants (TEX, SPEC, UNLIT, FOG, MORE_LIGHTS, EMISSIVE, TWO_SIDED)
-// rather than branching on uniforms, since software renderers pay for both sides of a branch.
+// Meshes are drawn instanced: every instance brings the top three rows of its model matrix
+// and its colour, so renderers that share a mesh and a look cost one draw. Normals are
+// turned by the model matrix with each axis's scale divided out twice, which is the inverse
+// transpose for any rotation and scale without shear. Light, fog and emission are worked
+// out per vertex (the shapes are low-poly, the lights directional and the fog far), and the
+// fragment shader gets a colour to multiply the texture by and one to add: software
+// renderers pay for every instruction and every interpolated value per pixel. Highlights,
+// and the rim of glass, stay per pixel. The shaders are compiled in variants (TEX, SPEC,
+// UNLIT, FOG, MORE_LIGHTS, EMISSIVE, TWO_SIDED) rather than branching on uniforms, since
+// software renderers pay for both sides of a branch.
 const char* kMeshVs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
-layout(location = 4) in vec4 iModel0;
-layout(location = 5) in vec4 iModel1;
-layout(location = 6) in vec4 iModel2;
-layout(location = 7) in vec4 iModel3;
-layout(location = 8) in vec3 iNormal0;
-layout(location = 9) in vec3 iNormal1;
-layout(location = 10) in vec3 iNormal2;
-layout(location = 11) in vec4 iColor;
-layout(location = 12) in vec3 iEmission;
+layout(location = 4) in vec4 iRow0;
+layout(location = 5) in vec4 iRow1;
+layout(location = 6) in vec4 iRow2;
+layout(location = 7) in vec4 iColor;
 uniform mat4 uViewProj;
 uniform vec2 uUvScale;
 uniform int uLightCount;
@@ -57,16 +58,23 @@ uniform vec3 uLightDir[4];
 uniform vec3 uLightColor[4];
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
-out vec3 vWorld;
-out vec2 vUv;
-out vec4 vColor;
-out vec3 vEmission;
-out vec3 vLight;
-out vec3 vLightBack;
-out vec3 vNormal;
-out float vFog;
 uniform vec3 uEye;
 uniform float uFogDensity;
+uniform vec3 uFogColor;
+uniform vec3 uEmission;
+out vec4 vMul;  // rgb: what the texture is multiplied by; a: alpha
+out vec3 vAdd;  // added after: emission and fog
+#ifdef TWO_SIDED
+out vec4 vMulBack;
+#endif
+#ifdef TEX
+out vec2 vUv;
+#endif
+#ifdef SPEC
+out vec3 vNormal;
+out vec3 vView;
+out float vKeep;  // what the fog leaves of the surface
+#endif
 vec3 lightFor(vec3 n) {
   vec3 light = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
   light += uLightColor[0] * max(dot(n, -uLightDir[0]), 0.0);
@@ -79,78 +87,84 @@ vec3 lightFor(vec3 n) {
   return light;
 }
 void main() {
-  mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
-  vec4 w = model * vec4(aPos, 1.0);
-  vWorld = w.xyz;
-  vec3 n = normalize(mat3(iNormal0, iNormal1, iNormal2) * aNormal);
-  vNormal = n;
-  vUv = aUv * uUvScale;
-  vColor = aColor * iColor;
-  vEmission = iEmission;
+  vec4 p = vec4(aPos, 1.0);
+  vec3 w = vec3(dot(iRow0, p), dot(iRow1, p), dot(iRow2, p));
+  vec3 s2 = iRow0.xyz * iRow0.xyz + iRow1.xyz * iRow1.xyz + iRow2.xyz * iRow2.xyz;
+  vec3 ns = aNormal / max(s2, vec3(1e-12));
+  vec3 n = normalize(vec3(dot(iRow0.xyz, ns), dot(iRow1.xyz, ns), dot(iRow2.xyz, ns)));
+  vec4 base = aColor * iColor;
+  float keep = 1.0;
+  vec3 add = vec3(0.0);
 #ifdef FOG
-  // Fog per vertex: the shapes are small against the fog's distances, and a software
-  // renderer pays for every instruction per pixel.
-  vec3 d = uEye - w.xyz;
-  vFog = 1.0 - exp2(-uFogDensity * uFogDensity * 1.442695 * dot(d, d));
+  vec3 d = uEye - w;
+  float fog = 1.0 - exp2(-uFogDensity * uFogDensity * 1.442695 * dot(d, d));
+  keep = 1.0 - fog;
+  add = uFogColor * fog;
 #endif
-#ifndef UNLIT
-  vLight = lightFor(n);
+#ifdef EMISSIVE
+  add += uEmission * keep;
+#endif
+#ifdef UNLIT
+  vMul = vec4(base.rgb * keep, base.a);
+#else
+  vMul = vec4(base.rgb * lightFor(n) * keep, base.a);
 #ifdef TWO_SIDED
-  vLightBack = lightFor(-n);
+  vMulBack = vec4(base.rgb * lightFor(-n) * keep, base.a);
 #endif
 #endif
-  gl_Position = uViewProj * w;
+  vAdd = add;
+#ifdef TEX
+  vUv = aUv * uUvScale;
+#endif
+#ifdef SPEC
+  vNormal = n;
+  vView = uEye - w;
+  vKeep = keep;
+#endif
+  gl_Position = uViewProj * vec4(w, 1.0);
 }
 )";
 
 const char* kMeshFs = R"(
-in vec3 vWorld;
+in vec4 vMul;
+in vec3 vAdd;
+#ifdef TWO_SIDED
+in vec4 vMulBack;
+#endif
+#ifdef TEX
 in vec2 vUv;
-in vec4 vColor;
-in vec3 vEmission;
-in vec3 vLight;
-in vec3 vLightBack;
-in vec3 vNormal;
-in float vFog;
 uniform sampler2D uTex;
+#endif
+#ifdef SPEC
+in vec3 vNormal;
+in vec3 vView;
+in float vKeep;
 uniform float uSpecular;
 uniform vec3 uLightDir[4];
 uniform vec3 uLightColor[4];
-uniform vec3 uEye;
-uniform vec3 uFogColor;
-uniform float uFogDensity;
+#endif
 out vec4 frag;
 void main() {
-  vec4 base = vColor;
-#ifdef TEX
-  base *= texture(uTex, vUv);
-#endif
-  float alpha = base.a;
-#ifdef UNLIT
-  vec3 c = base.rgb;
-#else
 #ifdef TWO_SIDED
-  vec3 c = base.rgb * (gl_FrontFacing ? vLight : vLightBack);
+  vec4 m = gl_FrontFacing ? vMul : vMulBack;
 #else
-  vec3 c = base.rgb * vLight;
+  vec4 m = vMul;
 #endif
+#ifdef TEX
+  m *= texture(uTex, vUv);
+#endif
+  vec3 c = m.rgb + vAdd;
+  float alpha = m.a;
 #ifdef SPEC
   vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
-  vec3 v = normalize(uEye - vWorld);
+  vec3 v = normalize(vView);
   vec3 spec = uLightColor[0] * pow(max(dot(n, normalize(v - uLightDir[0])), 0.0), mix(8.0, 120.0, uSpecular)) * uSpecular;
-  c += spec;
+  c += spec * vKeep;
   if (alpha < 1.0) {
     // Glass: edges seen at a grazing angle and highlights are more opaque.
     float rim = 1.0 - max(dot(n, v), 0.0);
     alpha = clamp(alpha + rim * rim * rim * uSpecular * 0.6 + dot(spec, vec3(0.33)) * 0.6, 0.0, 1.0);
   }
-#endif
-#endif
-#ifdef EMISSIVE
-  c += vEmission;
-#endif
-#ifdef FOG
-  c = mix(c, uFogColor, vFog);
 #endif
   frag = vec4(c, alpha);
 }
@@ -362,10 +376,8 @@ struct MeshVertex {
 };
 
 struct Instance {
-  float model[16];
-  float normal[9];
+  float rows[12];  // the model matrix's top three rows (the fourth is 0 0 0 1)
   float color[4];
-  float emission[3];
 };
 
 struct FxVertex {
@@ -382,7 +394,7 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
   // The mesh program variants, by the features they are compiled with.
   struct MeshUniforms {
     GLint viewProj, uvScale, tex, specular, lightCount, lightDir, lightColor, ambientSky, ambientGround, eye, fogColor,
-        fogDensity;
+        fogDensity, emission;
   };
   struct MeshProgram {
     GLuint id = 0;
@@ -402,6 +414,7 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     stretchProg_ = program(kStretchVs, kStretchFs, "stretch");
     if (!meshProg_ || !skyProg_ || !skyTexProg_ || !fxProg_ || !uiProg_ || !uiFlatProg_ || !stretchProg_) return false;
     glGenBuffers(1, &instanceVbo_);
+    baseInstance_ = epoxy_gl_version() >= 42 || epoxy_has_gl_extension("GL_ARB_base_instance");
     glGenVertexArrays(1, &emptyVao_);
     // Effects: one dynamic buffer refilled for each batch.
     glGenVertexArrays(1, &fxVao_);
@@ -451,17 +464,18 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     width_ = Screen::width();
     height_ = Screen::height();
     if (++frame_ % 120 == 0) sweepCaches();
-    glViewport(0, 0, width_, height_);
-    glDisable(GL_SCISSOR_TEST);
-    glDepthMask(GL_TRUE);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     lights_ = rs.lights();
     if (lights_.size() > kMaxLights) lights_.resize(kMaxLights);
     // Below full scale the cameras draw into the corner of an offscreen target, which is then
     // stretched over the screen; the UI is drawn after, at the screen's own resolution.
     const float scale = std::clamp(rs.renderScale, 0.25f, 1.0f);
     const bool scaled = scale < 0.999f && sceneTarget(width_, height_);
+    // The screen starts black; its depth matters only to cameras drawing straight into it.
+    glViewport(0, 0, width_, height_);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(scaled ? GL_COLOR_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     viewW_ = scaled ? std::max(1, static_cast<int>(std::lround(width_ * scale))) : width_;
     viewH_ = scaled ? std::max(1, static_cast<int>(std::lround(height_ * scale))) : height_;
     if (scaled) glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
@@ -532,9 +546,8 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     if (tex != white_) glBindTexture(GL_TEXTURE_2D, textureId(tex));
     // Opaque pictures (the scope's black surround, solid panels) skip blending: software
     // renderers then write their pixels without reading the ones below.
-    const bool opaque = knownOpaque || (layout(tex).opaque && std::all_of(v.begin(), v.end(), [](const UiVertex& u) {
-                                          return u.color[3] == 255;
-                                        }));
+    const bool opaque = knownOpaque || ((tex == white_ || textures_[tex.get()].opaque) &&
+                                        std::all_of(v.begin(), v.end(), [](const UiVertex& u) { return u.color[3] == 255; }));
     if (opaque)
       glDisable(GL_BLEND);
     else
@@ -560,7 +573,7 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     GLsizei w = 0, h = 0;
   };
   struct GpuMesh {
-    std::weak_ptr<Mesh> mesh;
+    std::weak_ptr<const Mesh> mesh;
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei count = 0;
     std::uint64_t version = 0;
@@ -569,9 +582,17 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     std::weak_ptr<Texture> texture;
     GLuint id = 0;
     std::uint64_t version = 0;
-    PictureLayout layout;  // worked out when first drawn in 2D
+    bool opaque = false;   // every pixel's alpha is 1
+    PictureLayout layout;  // worked out when first drawn as a picture in 2D
     std::uint64_t layoutVersion = 0;
   };
+  static bool opaqueRows(const Texture& t, int y0, int y1) {
+    const auto& px = t.pixels();
+    const std::size_t row = static_cast<std::size_t>(t.width()) * 4;
+    for (std::size_t i = static_cast<std::size_t>(y0) * row + 3; i < static_cast<std::size_t>(y1) * row; i += 4)
+      if (px[i] != 255) return false;
+    return true;
+  }
 
   void begin2d() {
     glViewport(0, 0, width_, height_);
@@ -704,6 +725,7 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     fog_ = rs.fog;
     passFlags_ = (fog_.enabled ? kFog : 0u) | (lights_.size() > 1 ? kMoreLights : 0u);
     current_ = nullptr;
+    instanceCursor_ = 0;
   }
 
   enum : unsigned { kSkyTextured = 1, kSkyClouds = 2, kSkyStars = 4 };
@@ -735,7 +757,7 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     if (!p.id) return p;
     const auto loc = [&](const char* n) { return glGetUniformLocation(p.id, n); };
     p.u = {loc("uViewProj"), loc("uUvScale"), loc("uTex"), loc("uSpecular"), loc("uLightCount"), loc("uLightDir"),
-           loc("uLightColor"), loc("uAmbientSky"), loc("uAmbientGround"), loc("uEye"), loc("uFogColor"), loc("uFogDensity")};
+           loc("uLightColor"), loc("uAmbientSky"), loc("uAmbientGround"), loc("uEye"), loc("uFogColor"), loc("uFogDensity"), loc("uEmission")};
     return p;
   }
 
@@ -770,65 +792,40 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     return true;
   }
 
-  // Renderers that can share one instanced draw: same mesh, texture and surface settings.
-  struct BatchKey {
-    const Mesh* mesh;
-    const Texture* texture;
-    bool unlit, doubleSided, emissive;
-    float specular;
-    vec2 uvScale;
-    bool operator==(const BatchKey&) const = default;
-    bool operator<(const BatchKey& o) const {
-      return std::tie(mesh, texture, unlit, doubleSided, emissive, specular, uvScale.x, uvScale.y) <
-             std::tie(o.mesh, o.texture, o.unlit, o.doubleSided, o.emissive, o.specular, o.uvScale.x, o.uvScale.y);
-    }
-  };
   static bool emits(const Material& m) { return m.emission.r > 0 || m.emission.g > 0 || m.emission.b > 0; }
-  static BatchKey keyOf(const DrawItem& i) {
-    const Material& m = *i.material;
-    return {i.mesh, m.mainTexture.get(), m.unlit, m.doubleSided, emits(m), m.specular, m.textureScale};
-  }
 
-  // Opaque items may be regrouped (by batch, nearest first within one); transparent ones keep
-  // their back-to-front order and only neighbours with the same key share a draw.
-  void drawBatched(const std::vector<DrawItem>& items, bool regroup) {
+  // Draws a camera's opaque or transparent items in as few instanced draws as their order allows.
+  void drawBatched(const std::vector<DrawItem>& items, bool opaque) {
     if (items.empty()) return;
-    order_.resize(items.size());
-    for (std::size_t i = 0; i < items.size(); ++i) order_[i] = &items[i];
-    if (regroup) {
-      // Groups in the order of their nearest member (items arrive nearest first), so the
-      // depth test still rejects most hidden pixels before they are shaded.
-      std::map<BatchKey, std::size_t> rank;
-      for (const DrawItem* it : order_) rank.emplace(keyOf(*it), rank.size());
-      std::stable_sort(order_.begin(), order_.end(),
-                       [&](const DrawItem* a, const DrawItem* b) { return rank[keyOf(*a)] < rank[keyOf(*b)]; });
-    }
-    instances_.resize(items.size());
-    for (std::size_t i = 0; i < order_.size(); ++i) {
-      const DrawItem& it = *order_[i];
+    if (opaque)
+      batcher_.groupOpaque(items);
+    else
+      batcher_.groupTransparent(items, passViewProj_);
+    const auto& order = batcher_.order();
+    instances_.resize(order.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+      const DrawItem& it = *order[i];
       Instance& in = instances_[i];
-      std::memcpy(in.model, glm::value_ptr(it.model), sizeof in.model);
-      const glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(it.model)));
-      std::memcpy(in.normal, glm::value_ptr(n), sizeof in.normal);
-      Color c = it.material->color;
-      if (!it.material->transparent) c.a = 1;
-      const Color& e = it.material->emission;
-      in.color[0] = c.r, in.color[1] = c.g, in.color[2] = c.b, in.color[3] = c.a;
-      in.emission[0] = e.r, in.emission[1] = e.g, in.emission[2] = e.b;
+      for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 4; ++c) in.rows[4 * r + c] = it.model[c][r];
+      const Color& c = it.material->color;
+      in.color[0] = c.r, in.color[1] = c.g, in.color[2] = c.b, in.color[3] = it.material->transparent ? c.a : 1.0f;
     }
+    // A camera's batches follow each other in one buffer that only grows, written in place.
+    const std::size_t base = instanceCursor_;
+    instanceCursor_ += instances_.size();
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)), instances_.data(), GL_STREAM_DRAW);
-    for (std::size_t first = 0; first < order_.size();) {
-      const BatchKey key = keyOf(*order_[first]);
-      std::size_t end = first + 1;
-      while (end < order_.size() && keyOf(*order_[end]) == key) ++end;
-      drawBatch(*order_[first], first, end - first);
-      first = end;
+    if (instanceCursor_ > instanceCapacity_) {
+      instanceCapacity_ = std::max<std::size_t>(instanceCursor_ * 3 / 2, 1024);
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_ * sizeof(Instance)), nullptr, GL_DYNAMIC_DRAW);
     }
+    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(base * sizeof(Instance)),
+                    static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)), instances_.data());
+    for (const DrawBatcher::Batch& b : batcher_.batches()) drawBatch(*b.head, base + b.first, b.count);
   }
 
   void drawBatch(const DrawItem& head, std::size_t first, std::size_t count) {
-    GpuMesh* gm = gpuMesh(head.renderer->mesh);
+    GpuMesh* gm = gpuMesh(head.mesh);
     if (!gm || !gm->count) return;
     const Material& m = *head.material;
     const float specular = std::clamp(m.specular, 0.0f, 1.0f);
@@ -836,47 +833,48 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
                            (emits(m) ? kEmissive : 0u) | (m.doubleSided && !m.unlit ? kTwoSided : 0u);
     if (!useVariant(flags)) return;
     glBindVertexArray(gm->vao);
-    bindInstances(first);
-    glUniform2f(current_->u.uvScale, m.textureScale.x, m.textureScale.y);
-    glUniform1f(current_->u.specular, specular);
-    if (m.mainTexture) {
+    if (!baseInstance_) pointInstances(first);
+    const MeshUniforms& u = current_->u;
+    if (flags & kTex) {
+      glUniform2f(u.uvScale, m.textureScale.x, m.textureScale.y);
       glActiveTexture(GL_TEXTURE0);
       glBindTexture(GL_TEXTURE_2D, textureId(m.mainTexture));
     }
+    if (flags & kSpec) glUniform1f(u.specular, specular);
+    if (flags & kEmissive) glUniform3fv(u.emission, 1, glm::value_ptr(rgb(m.emission)));
     if (m.doubleSided)
       glDisable(GL_CULL_FACE);
     else
       glEnable(GL_CULL_FACE);
-    const GLsizei n = static_cast<GLsizei>(count);
+    const auto draw = [&] {
+      const GLsizei n = static_cast<GLsizei>(count);
+      if (baseInstance_)
+        glDrawElementsInstancedBaseInstance(GL_TRIANGLES, gm->count, GL_UNSIGNED_INT, nullptr, n, static_cast<GLuint>(first));
+      else
+        glDrawElementsInstanced(GL_TRIANGLES, gm->count, GL_UNSIGNED_INT, nullptr, n);
+    };
     if (m.transparent && !m.doubleSided) {
       // Inside faces first, so a glass bottle shows its back wall through its front.
       glCullFace(GL_FRONT);
-      glDrawElementsInstanced(GL_TRIANGLES, gm->count, GL_UNSIGNED_INT, nullptr, n);
+      draw();
       glCullFace(GL_BACK);
     }
-    glDrawElementsInstanced(GL_TRIANGLES, gm->count, GL_UNSIGNED_INT, nullptr, n);
+    draw();
   }
 
-  // Points the mesh's instance attributes at instance `first` of the instance buffer.
-  void bindInstances(std::size_t first) {
+  // Points the bound mesh's instance attributes at instance `first` of the instance buffer
+  // (set once at 0 where the context draws from a base instance).
+  void pointInstances(std::size_t first) {
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     const auto at = [&](std::size_t offset) { return reinterpret_cast<void*>(first * sizeof(Instance) + offset); };
-    for (int c = 0; c < 4; ++c) {
+    for (int c = 0; c < 3; ++c) {
       glEnableVertexAttribArray(4 + c);
-      glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), at(offsetof(Instance, model) + 16 * c));
+      glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), at(offsetof(Instance, rows) + 16 * c));
       glVertexAttribDivisor(4 + c, 1);
     }
-    for (int c = 0; c < 3; ++c) {
-      glEnableVertexAttribArray(8 + c);
-      glVertexAttribPointer(8 + c, 3, GL_FLOAT, GL_FALSE, sizeof(Instance), at(offsetof(Instance, normal) + 12 * c));
-      glVertexAttribDivisor(8 + c, 1);
-    }
-    glEnableVertexAttribArray(11);
-    glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), at(offsetof(Instance, color)));
-    glVertexAttribDivisor(11, 1);
-    glEnableVertexAttribArray(12);
-    glVertexAttribPointer(12, 3, GL_FLOAT, GL_FALSE, sizeof(Instance), at(offsetof(Instance, emission)));
-    glVertexAttribDivisor(12, 1);
+    glEnableVertexAttribArray(7);
+    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), at(offsetof(Instance, color)));
+    glVertexAttribDivisor(7, 1);
   }
 
   // [SECTION] Particles and lines
@@ -957,17 +955,17 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
   }
 
   // [SECTION] Resources
-  GpuMesh* gpuMesh(const MeshRef& mesh) {
+  GpuMesh* gpuMesh(const Mesh* mesh) {
     if (!mesh) return nullptr;
-    auto it = meshes_.find(mesh.get());
-    if (it != meshes_.end() && it->second.mesh.lock() != mesh) {  // a new mesh where a freed one lived
+    auto it = meshes_.find(mesh);
+    if (it != meshes_.end() && it->second.mesh.lock().get() != mesh) {  // a new mesh where a freed one lived
       freeMesh(it->second);
       meshes_.erase(it);
       it = meshes_.end();
     }
     if (it == meshes_.end()) {
       GpuMesh g;
-      g.mesh = mesh;
+      g.mesh = mesh->weak_from_this();
       glGenVertexArrays(1, &g.vao);
       glGenBuffers(1, &g.vbo);
       glGenBuffers(1, &g.ibo);
@@ -982,7 +980,8 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
       glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
       glEnableVertexAttribArray(3);
       glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, color)));
-      it = meshes_.emplace(mesh.get(), g).first;
+      pointInstances(0);
+      it = meshes_.emplace(mesh, g).first;
     }
     GpuMesh& g = it->second;
     if (g.version != mesh->version()) {
@@ -1028,10 +1027,21 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     }
     GpuTexture& g = it->second;
     glBindTexture(GL_TEXTURE_2D, g.id);
-    if (g.version != tex->version()) {
+    int y0 = 0, y1 = 0;
+    if (g.version != tex->version() && g.version && tex->rowsChangedSince(g.version, y0, y1)) {
+      // Rows changed (a glyph added to a font's atlas): those rows alone.
+      glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+      if (y1 > y0)
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y0, tex->width(), y1 - y0, GL_RGBA, GL_UNSIGNED_BYTE,
+                        tex->pixels().data() + static_cast<std::size_t>(y0) * static_cast<std::size_t>(tex->width()) * 4);
+      if (tex->mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+      g.opaque = g.opaque && opaqueRows(*tex, y0, y1);
+      g.version = tex->version();
+    } else if (g.version != tex->version()) {
       glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
       glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex->width(), tex->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, tex->pixels().data());
       if (tex->mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+      g.opaque = opaqueRows(*tex, 0, tex->height());
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, tex->mipmaps ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
@@ -1112,7 +1122,9 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
   vec3 passEye_{0.0f};
   Color passAmbient_;
   GLuint instanceVbo_ = 0;
-  std::vector<const DrawItem*> order_;
+  std::size_t instanceCapacity_ = 0, instanceCursor_ = 0;
+  bool baseInstance_ = false;  // the context draws instances from a base instance (GL 4.2)
+  DrawBatcher batcher_;
   std::vector<Instance> instances_;
   GLuint emptyVao_ = 0, fxVao_ = 0, fxVbo_ = 0, uiVao_ = 0, uiVbo_ = 0;
   std::unordered_map<const Mesh*, GpuMesh> meshes_;
@@ -1150,6 +1162,13 @@ GlInfo currentGlInfo() {
 void finishGl() { glFinish(); }
 
 std::unique_ptr<RenderBackend> makeGlRenderer() {
+#if defined(__GLIBC__)
+  // Software renderers allocate and free the storage of their vertices for every draw. glibc
+  // would hand the top of the heap back to the kernel after each frame and take it back,
+  // page by page, in the next (a fifth of a frame of 2,000 shapes on two cores): freed heap
+  // of up to 64 MiB stays with the process instead. The peak is unchanged.
+  mallopt(M_TRIM_THRESHOLD, 64 << 20);
+#endif
   auto r = std::make_unique<GlRenderer>();
   if (!r->init()) return nullptr;
   return r;

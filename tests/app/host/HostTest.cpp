@@ -217,4 +217,28 @@ TEST_F(HostTest, TheBotCommandPlaysTheLoadedLevelInAScript) {
   EXPECT_EQ(run("bot 2x\n", {"--level", "1"}), 1);
 }
 
+// A recorded run is written as feeds at frame offsets and, played with the same seed, does
+// what the run did: here the bot's win of a flight, stick, FIRE and all.
+TEST_F(HostTest, ARecordedRunIsFedAgainFrameForFrame) {
+  const std::string taps = (dir / "taps.script").string();
+  EXPECT_EQ(run("record " + taps + "\ntouch down 100 200\ntouch move 110 200.5\ntouch up\nrecord end\n",
+                {"--level", "1"}),
+            0);
+  std::ifstream in(taps);
+  const std::string fed((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_EQ(fed,
+            "feed frames 0\nfeed touch down 1 100 200\nfeed frames 1\nfeed touch move 1 110 200.5\nfeed frames 1\n"
+            "feed touch up 1\n");
+
+  const std::string win = (dir / "win.script").string();
+  ASSERT_EQ(run("record " + win + "\nbot\nrecord end\n", {"--level", "41", "--seed", "3"}), 0);
+  std::ifstream rec(win);
+  const std::string recorded((std::istreambuf_iterator<char>(rec)), {});
+  EXPECT_NE(recorded.find("feed touch down 6 "), std::string::npos) << "the FIRE finger";
+  fs::remove_all(dir / "data");
+  EXPECT_EQ(run(recorded + "expect \"misionsucess\" within 3\n", {"--level", "41", "--seed", "3"}), 0);
+  EXPECT_EQ(run("feed touch down one 2 3\n"), 1);
+  EXPECT_EQ(run("feed frames -1\n"), 1);
+}
+
 }  // namespace

@@ -179,6 +179,66 @@ TEST(MeshLibrary, BadInputGivesAnEmptyMeshAndALogLine) {
   EXPECT_TRUE(testkit::Harness::logged("Mesh \"Odd\": 3 scales for 2 path points, ignored"));
 }
 
+float surfaceArea(const Mesh& m) {
+  double a = 0;
+  for (std::size_t t = 0; t < m.indices.size(); t += 3) {
+    const vec3 p = m.positions[m.indices[t]], q = m.positions[m.indices[t + 1]], r = m.positions[m.indices[t + 2]];
+    a += glm::length(glm::cross(q - p, r - p)) / 2;
+  }
+  return static_cast<float>(a);
+}
+
+// The stand-ins drawn for small shapes: each a closed, outward solid with fewer triangles
+// than the one before, its error growing, and its volume within its error times the
+// surface of the full shape.
+TEST(LevelOfDetail, StandInsAreCoarserClosedSolidsWithinTheirError) {
+  const std::vector<vec2> vase{{0.3f, 0}, {0.5f, 0.2f}, {0.52f, 0.25f}, {0.4f, 0.8f}, {0.2f, 1.0f}, {0.25f, 1.2f}};
+  const MeshRef pine = Mesh::merge(std::vector<Mesh::Part>{
+      {Mesh::cylinder(0.1f, 1, 10), glm::translate(glm::mat4(1.0f), vec3(0, 0.5f, 0))},
+      {Mesh::cone(0.8f, 1.5f, 14), glm::scale(glm::translate(glm::mat4(1.0f), vec3(0, 1, 0)), vec3(1.5f))},
+      {Mesh::box(vec3(0.3f)), glm::mat4(1.0f)}});
+  const std::vector<std::pair<const char*, MeshRef>> shapes{
+      {"sphere", Mesh::sphere(0.5f, 24, 16)}, {"bottle", Mesh::bottle(0.3f, 0.04f, 20)},
+      {"capsule", Mesh::capsule(0.3f, 1.5f, 16)}, {"vase", Mesh::lathe(vase, 24)}, {"pine", pine}};
+  for (const auto& [name, full] : shapes) {
+    SCOPED_TRACE(name);
+    ASSERT_FALSE(full->lods().empty());
+    const float area = surfaceArea(*full), volume = signedVolume(*full);
+    std::size_t triangles = full->triangleCount();
+    float error = 0;
+    for (const Mesh::Lod& lod : full->lods()) {
+      const Mesh& m = *lod.mesh;
+      EXPECT_LT(m.triangleCount(), triangles);
+      EXPECT_GT(lod.error, error);
+      EXPECT_EQ(openOrMiswoundEdges(m), 0);
+      EXPECT_EQ(degenerateTriangles(m), 0);
+      EXPECT_EQ(facesAgainstNormals(m), 0);
+      EXPECT_NEAR(signedVolume(m), volume, area * lod.error);
+      triangles = m.triangleCount(), error = lod.error;
+    }
+  }
+}
+
+TEST(LevelOfDetail, DetailForPicksTheCoarsestWithinTheToleranceAndEditsDropTheStandIns) {
+  const MeshRef ball = Mesh::sphere(1, 32, 16);
+  const auto& lods = ball->lods();
+  ASSERT_GE(lods.size(), 2u);
+  EXPECT_EQ(&ball->detailFor(0), ball.get());
+  EXPECT_EQ(&ball->detailFor(lods[0].error), lods[0].mesh.get());
+  EXPECT_EQ(&ball->detailFor((lods[0].error + lods[1].error) / 2), lods[0].mesh.get());
+  EXPECT_EQ(&ball->detailFor(1e9f), lods.back().mesh.get());
+  // Shapes of few triangles have none, nor do boxes, planes and height fields.
+  EXPECT_TRUE(Mesh::cylinder(0.5f, 1, 6)->lods().empty());
+  EXPECT_FALSE(Mesh::box()->hasLods());
+  EXPECT_FALSE(Mesh::noiseGrid(10, 10, 8, 1, 4, 1)->hasLods());
+  EXPECT_FALSE(Mesh::merge(std::vector<Mesh::Part>{{Mesh::box()}})->hasLods());
+  // A mesh edited in place no longer matches its stand-ins: they go.
+  ball->positions[0].y += 0.5f;
+  ball->markChanged();
+  EXPECT_FALSE(ball->hasLods());
+  EXPECT_EQ(&ball->detailFor(1e9f), ball.get());
+}
+
 TEST(Noise, StaysInRangeAndTilesWhereAsked) {
   float lo = 1, hi = 0;
   for (int i = 0; i < 2000; ++i) {

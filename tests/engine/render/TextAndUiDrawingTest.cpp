@@ -87,6 +87,40 @@ TEST(FontTest, LaysTextOutInsideItsRectangleAsAligned) {
   EXPECT_EQ(font->measure("a\nb", 20).y, font->measure("a", 20).y + (font->measure("a\nb\nc", 20).y - font->measure("a\nb", 20).y));
 }
 
+TEST(FontTest, ANewGlyphChangesOnlyItsRowsOfTheAtlas) {
+  Font* font = Font::defaultFont();
+  if (!font) GTEST_SKIP() << "DejaVu Sans is not installed";
+  const TextureRef& atlas = font->atlas();
+  std::vector<GlyphQuad> q;
+  font->layout("Q", 97, {0, 0, 400, 200}, 0, 0, false, q);  // a size nothing else uses
+  const std::uint64_t before = atlas->version();
+  q.clear();
+  font->layout("QW", 97, {0, 0, 400, 200}, 0, 0, false, q);  // Q is there; W is new
+  ASSERT_EQ(q.size(), 2u);
+  int y0 = -1, y1 = -1;
+  ASSERT_TRUE(atlas->rowsChangedSince(before, y0, y1));
+  const float size = static_cast<float>(atlas->height());
+  EXPECT_LE(y0, static_cast<int>(q[1].uv0.y * size));
+  EXPECT_GE(y1, static_cast<int>(q[1].uv1.y * size));
+  EXPECT_LT(y1 - y0, 120);  // the glyph's rows, not the atlas
+  EXPECT_FALSE(atlas->rowsChangedSince(atlas->version(), y0, y1));  // nothing since now
+
+  // A change of any other kind means the whole picture again.
+  Texture t(8, 8);
+  const std::uint64_t v = t.version();
+  t.mutableRows(2, 4);
+  t.mutableRows(6, 7);
+  ASSERT_TRUE(t.rowsChangedSince(v, y0, y1));
+  EXPECT_EQ(y0, 2);
+  EXPECT_EQ(y1, 7);
+  t.setPixel(0, 0, Color::red());
+  EXPECT_FALSE(t.rowsChangedSince(v, y0, y1));
+  const std::uint64_t w = t.version();
+  t.mutableRows(1, 2);
+  EXPECT_TRUE(t.rowsChangedSince(w, y0, y1));
+  EXPECT_FALSE(t.rowsChangedSince(v, y0, y1));
+}
+
 // Keeps every triangle handed over.
 struct Recorder : GlUiTarget {
   struct Call {

@@ -32,7 +32,8 @@ TEST_F(SceneTest, EveryEnemyLevelMatchesItsLayoutAndItsObjective) {
       ++flights;
       EXPECT_FALSE(e.flight->enemies.empty());
       const auto& kills = data().objectives[static_cast<std::size_t>(e.level - 1)][0].AsociatedObjects;
-      EXPECT_EQ(kills.size(), e.flight->enemies.size()) << "every enemy is a target of the level";
+      EXPECT_EQ(kills.size(), e.flight->enemies.size() + e.flight->gates.size())
+          << "every enemy and every gate is a target of the level";
     }
   }
   EXPECT_GT(creatures, 0);

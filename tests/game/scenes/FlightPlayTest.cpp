@@ -4,13 +4,14 @@
 
 #include <cstdio>
 
+#include "engine/ui/UiRect.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/GameUI.h"
+#include "game/scenes/EnemyData.h"
 #include "game/scenes/FlightMode.h"
 #include "kits/aircombat/DamageManager.h"
 #include "kits/aircombat/FlightSystem.h"
 #include "kits/aircombat/PlayerController.h"
-#include "engine/ui/UiRect.h"
 #include "tests/game/scenes/SceneFixture.h"
 
 namespace scenetest {
@@ -29,6 +30,13 @@ struct Pilot {
   bool stickDown = false, firing = false;
   int fireFrames = 0, frames = 0;
 
+  /// The gates of the level being flown.
+  static const std::vector<GateData>& gates() {
+    static const std::vector<GateData> none;
+    const EnemyLevel* e = EnemyData::shared().level(engine::Settings::getInt("CurrentLevel"));
+    return e && e->flight ? e->flight->gates : none;
+  }
+
   kits::FlightSystem* aircraft() const {
     auto* p = engine::findObjectOfType<kits::PlayerController>();
     return p ? p->getComponent<kits::FlightSystem>() : nullptr;
@@ -40,11 +48,14 @@ struct Pilot {
     return {w - 40 - 85, 40 + 85};
   }
 
-  /// The enemy nearest to the aircraft's nose (by angle, weighed with distance).
+  /// The enemy or gate nearest to the aircraft's nose (by angle, weighed with distance).
   GameObject* pick(const kits::FlightSystem& me) const {
     GameObject* best = nullptr;
     float bestScore = 1e9f;
-    for (GameObject* e : GameObject::findGameObjectsWithTag("Enemy")) {
+    std::vector<GameObject*> targets = GameObject::findGameObjectsWithTag("Enemy");
+    for (const GateData& g : gates())
+      if (GameObject* gate = GameObject::find(g.name)) targets.push_back(gate);
+    for (GameObject* e : targets) {
       const vec3 to = e->transform().position() - me.transform().position();
       const float off = glm::degrees(std::acos(std::clamp(glm::dot(glm::normalize(to), me.transform().forward()), -1.0f, 1.0f)));
       const float score = off * 4 + glm::length(to) * 0.1f;
@@ -113,8 +124,9 @@ TEST_F(SceneTest, EveryFlightLevelIsWonByFlyingAndShootingInsideItsTime) {
     const double limit = engine::findObjectOfType<TimeController>()->timeToCompleteLevel;
     ASSERT_TRUE(h->press("PlayButton"));
     ASSERT_TRUE(h->stepUntil([] { return ObjectiveHandler::instance->Started; }, 10));
-    const int enemies = ObjectiveHandler::instance->Enemies;
-    EXPECT_EQ(enemies, static_cast<int>(GameObject::findGameObjectsWithTag("Enemy").size()));
+    const int targets = ObjectiveHandler::instance->Enemies;
+    const int enemies = static_cast<int>(GameObject::findGameObjectsWithTag("Enemy").size());
+    EXPECT_EQ(targets, enemies + static_cast<int>(Pilot::gates().size())) << "the aircraft and the gates";
     EXPECT_EQ(engine::findObjectOfType<GameUI>()->totalenemies, enemies);
     const double start = engine::Time::time();
     Pilot pilot{*this};
@@ -181,6 +193,31 @@ TEST_F(SceneTest, TheWeaponRowSitsClearOfTheWeaponButtonAtEveryAspect) {
     EXPECT_GE(r.y, b.y + b.height + 2) << "the row's bottom edge above the button's top";
   }
   engine::Screen::setSize(1280, 720);
+}
+
+TEST_F(SceneTest, FlakBurstsRoundThePlayerOnlyWhileItFliesOverTheEnemyGuns) {
+  enterLevel(44);
+  ASSERT_TRUE(h->press("PlayButton"));
+  ASSERT_TRUE(h->stepUntil([] { return ObjectiveHandler::instance->Started; }, 10));
+  const GameObject* zone = GameObject::find("FlakZone");
+  ASSERT_NE(zone, nullptr);
+  const engine::Ref<GameObject> fire(&zone->transform().find("FlakFire")->gameObject());
+  auto* me = engine::findObjectOfType<kits::PlayerController>();
+  ASSERT_NE(me, nullptr);
+  const auto* armour = me->getComponent<kits::DamageManager>();
+  h->stepSeconds(0.5);
+  EXPECT_FALSE(fire->activeSelf()) << "quiet while the player is away";
+  // Held over the guns for six seconds.
+  const int before = armour->HP;
+  for (int frame = 0; frame < 360; ++frame) {
+    me->transform().setPosition(zone->transform().position());
+    h->step();
+  }
+  EXPECT_TRUE(fire->activeSelf());
+  EXPECT_LT(armour->HP, before) << "the bursts hurt";
+  me->transform().setPosition(zone->transform().position() + vec3(0, 200, 0));
+  h->step(3);
+  EXPECT_FALSE(fire->activeSelf());
 }
 
 TEST_F(SceneTest, AFlightIsLostWhenTimeRunsOutWhileTheEnemiesShootBack) {

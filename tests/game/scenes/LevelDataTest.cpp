@@ -38,6 +38,8 @@ TEST_F(SceneTest, EveryLevelIsWinnableByItsData) {
         }
       if (enemies && enemies->flight)
         for (const EnemyPilotData& p : enemies->flight->enemies) found += p.name == o.AObject;
+      if (enemies && enemies->flight)
+        for (const GateData& g : enemies->flight->gates) found += g.name == o.AObject;
       EXPECT_EQ(found, 1) << o.AObject;
     }
     const auto [mode, position] = d.modeOf(L);
