@@ -587,14 +587,18 @@ void LevelPlayer::afterShot() {
 
 void addBotCommands() {
   // One bot for the script: a "bot" with a time limit leaves it holding still, finger and
-  // all, so a screenshot can catch it aiming; the next "bot" goes on from there.
-  static std::shared_ptr<bot::LevelPlayer> player;
+  // all, so a screenshot can catch it aiming; the next "bot" goes on from there, unless the
+  // level was entered again in between (its dialogs are new): then a fresh bot plays it.
+  // The bot is never destroyed at exit: its finger would be lifted on an engine already gone.
+  static std::shared_ptr<bot::LevelPlayer>& player = *new std::shared_ptr<bot::LevelPlayer>();
+  static engine::Ref<GameDialogs_LS6> playing;
   ScriptRunner::addCommand("bot", [](const ScriptCommand& c, ScriptRunner& r) {
     double seconds = -1;
     if (c.words.size() > 2 || (c.words.size() == 2 && !(parseNumber(c.words[1], seconds) && seconds > 0)))
       return std::string("usage: bot [SECONDS]");
-    if (!player || !player->tick()) {
+    if (!player || playing.get() != GameDialogs_LS6::instance.get() || !player->tick()) {
       player = std::make_shared<bot::LevelPlayer>(engine::Settings::getInt("CurrentLevel", 0));
+      playing = GameDialogs_LS6::instance;
       if (!player->tick()) return std::string("the bot found no level to play");
     }
     const double until = seconds > 0 ? engine::Time::time() + seconds : -1;

@@ -140,8 +140,22 @@ WorldImpl* worldOrNull() {
 
 // [SECTION] World
 
+namespace {
+
+// Bullet fills pools of contact manifolds and collision algorithms up front (4096 of each
+// by default, 4 MB written at once); our levels hold a few hundred pairs at most, and past
+// the pool Bullet takes memory from the heap as it goes.
+btDefaultCollisionConstructionInfo poolSizes() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 512;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+  return info;
+}
+
+}  // namespace
+
 WorldImpl::WorldImpl()
-    : config_(std::make_unique<btDefaultCollisionConfiguration>()),
+    : config_(std::make_unique<btDefaultCollisionConfiguration>(poolSizes())),
       dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       filter_(std::make_unique<PairFilter>()),

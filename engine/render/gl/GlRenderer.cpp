@@ -1047,6 +1047,8 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
       g.version = tex->version();
+      // GL has its own copy now; pixels that can be made again need not stay in memory twice.
+      tex->releasePixels();
     }
     return g.id;
   }
@@ -1159,7 +1161,19 @@ GlInfo currentGlInfo() {
   return info;
 }
 
-void finishGl() { glFinish(); }
+void* fenceFrame(void* previous) {
+  GLsync now = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  glFlush();  // the renderer's threads start on this frame now
+  if (previous) {
+    glClientWaitSync(static_cast<GLsync>(previous), GL_SYNC_FLUSH_COMMANDS_BIT, GLuint64{1'000'000'000});
+    glDeleteSync(static_cast<GLsync>(previous));
+  }
+  return now;
+}
+
+void dropFrameFence(void* fence) {
+  if (fence) glDeleteSync(static_cast<GLsync>(fence));
+}
 
 std::unique_ptr<RenderBackend> makeGlRenderer() {
 #if defined(__GLIBC__)
