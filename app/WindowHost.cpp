@@ -20,6 +20,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Paths.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/gl/GlMemory.h"
 #include "game/scenes/GamePlayFeel.h"
 #include "game/scenes/RenderSetting.h"
 
@@ -99,6 +100,10 @@ int runWindowed(const HostOptions& o) {
       if (!frameTimes) engine::logWarning("Window: cannot write the frame times to \"" + o.frameTimes + "\"");
     }
     bool firstFrame = true, screenshotAsked = false;
+    // Once a screen has drawn its first frames (its shaders compiled, its pictures uploaded),
+    // the renderer's idle memory goes back; again whenever another screen comes.
+    std::uint64_t shownBuild = 0;
+    int framesOnScene = 0;
     auto last = Clock::now();
     for (;;) {
       const auto frameStart = Clock::now();
@@ -129,6 +134,11 @@ int runWindowed(const HostOptions& o) {
         engine::log("Window: first frame after " + std::to_string(static_cast<int>(msSince(started))) + " ms");
         firstFrame = false;
       }
+      if (engine.scenes().buildCount() != shownBuild) {
+        shownBuild = engine.scenes().buildCount();
+        framesOnScene = 0;
+      }
+      if (++framesOnScene == 2 || framesOnScene == 30) engine::trimRendererMemory();
     }
     // Quit in order: scenes leave and settings save, then the GL objects go while the context lives.
     engine.shutdown();

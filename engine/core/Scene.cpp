@@ -151,6 +151,7 @@ void SceneManager::keepAcrossScenes(GameObject& object) {
 }
 
 Scene& SceneManager::build(int index, bool additive) {
+  ++buildCount_;
   scenes_.push_back(std::make_unique<Scene>(builds_[static_cast<std::size_t>(index)].name, index));
   Scene* s = scenes_.back().get();
   if (!additive) active_ = s;

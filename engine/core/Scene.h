@@ -3,6 +3,7 @@
 // the end of the frame, in the background, or on top of the current scene; objects that
 // survive scene changes.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -86,6 +87,8 @@ class SceneManager {
   void loadNow(int buildIndex);
 
   Scene* active() const { return active_; }
+  /// How many scenes have been built so far (additive ones too): changes with every load.
+  std::uint64_t buildCount() const { return buildCount_; }
   /// Name and build index of the active scene ("" and -1 before the first load).
   std::string activeName() const;
   int activeIndex() const;
@@ -128,6 +131,7 @@ class SceneManager {
   std::vector<Build> builds_;
   std::vector<std::unique_ptr<Scene>> scenes_;  // loaded, in load order
   Scene* active_ = nullptr;
+  std::uint64_t buildCount_ = 0;
   Scene* building_ = nullptr;
   Scene persistent_{"DontDestroyOnLoad", -1};
   std::optional<PendingLoad> pendingLoad_;

@@ -463,7 +463,9 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
   void drawScene(RenderSystem& rs) override {
     width_ = Screen::width();
     height_ = Screen::height();
-    if (++frame_ % 120 == 0) sweepCaches();
+    // Every frame (a walk over the caches, a few microseconds): a scene left behind gives its
+    // meshes and textures back before the next one uploads its own.
+    sweepCaches();
     lights_ = rs.lights();
     if (lights_.size() > kMaxLights) lights_.resize(kMaxLights);
     // Below full scale the cameras draw into the corner of an offscreen target, which is then
@@ -1153,7 +1155,6 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
   GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0, stretchProg_ = 0;
   int sceneW_ = 0, sceneH_ = 0;
   bool sceneFailed_ = false;
-  std::uint64_t frame_ = 0;
 };
 
 }  // namespace
