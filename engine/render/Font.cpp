@@ -11,7 +11,9 @@
 
 namespace engine {
 namespace {
-constexpr int kAtlasSize = 1024;
+// The atlas is as wide as it will ever be and starts a quarter as tall; it doubles in height
+// when a glyph no longer fits (a whole run of the game's screens fills about 260 rows).
+constexpr int kAtlasWidth = 1024, kAtlasFirstHeight = 256, kAtlasMaxHeight = 1024;
 constexpr char32_t kReplacement = 0xFFFD;
 }  // namespace
 
@@ -66,11 +68,29 @@ std::unique_ptr<Font> Font::load(const std::string& path) {
     return nullptr;
   }
   stbtt_GetFontVMetrics(&f->impl_->info, &f->impl_->ascent, &f->impl_->descent, &f->impl_->lineGap);
-  f->atlas_ = std::make_shared<Texture>(kAtlasSize, kAtlasSize, "font atlas");
-  f->atlas_->mipmaps = false;  // glyphs are rasterised at the size they are drawn
-  auto& px = f->atlas_->mutablePixels();
-  for (std::size_t i = 0; i < px.size(); i += 4) px[i + 3] = 0;
+  f->atlas_ = emptyAtlas(kAtlasFirstHeight);
   return f;
+}
+
+TextureRef Font::emptyAtlas(int height) {
+  auto atlas = std::make_shared<Texture>(kAtlasWidth, height, "font atlas");
+  atlas->mipmaps = false;  // glyphs are rasterised at the size they are drawn
+  auto& px = atlas->mutablePixels();
+  for (std::size_t i = 3; i < px.size(); i += 4) px[i] = 0;
+  return atlas;
+}
+
+void Font::growAtlas() {
+  const int oldHeight = atlas_->height(), height = oldHeight * 2;
+  TextureRef grown = emptyAtlas(height);
+  std::copy(atlas_->pixels().begin(), atlas_->pixels().end(), grown->mutablePixels().begin());
+  // Rows keep their place from the bottom; their texture coordinates shrink with the height.
+  const float k = static_cast<float>(oldHeight) / static_cast<float>(height);
+  for (auto& [key, g] : glyphs_) {
+    g.uv0.y *= k;
+    g.uv1.y *= k;
+  }
+  atlas_ = std::move(grown);
 }
 
 namespace {
@@ -105,12 +125,13 @@ const Font::Glyph& Font::glyph(char32_t cp, int size) {
   g.advance = static_cast<float>(adv) * scale;
   const int w = x1 - x0, h = y1 - y0;
   if (w > 0 && h > 0) {
-    if (shelfX_ + w + 1 > kAtlasSize) {
+    if (shelfX_ + w + 1 > kAtlasWidth) {
       shelfX_ = 1;
       shelfY_ += shelfH_ + 1;
       shelfH_ = 0;
     }
-    if (shelfY_ + h + 1 > kAtlasSize) {
+    if (shelfY_ + h + 1 > atlas_->height() && atlas_->height() < kAtlasMaxHeight) growAtlas();
+    if (shelfY_ + h + 1 > atlas_->height()) {
       // Full: start a fresh atlas (glyphs are rasterised again as they are used).
       glyphs_.clear();
       auto& px = atlas_->mutablePixels();
@@ -125,11 +146,12 @@ const Font::Glyph& Font::glyph(char32_t cp, int size) {
     auto& px = atlas_->mutableRows(shelfY_, shelfY_ + h);
     for (int r = 0; r < h; ++r)
       for (int c = 0; c < w; ++c) {
-        const std::size_t at = (static_cast<std::size_t>(shelfY_ + h - 1 - r) * kAtlasSize + static_cast<std::size_t>(shelfX_ + c)) * 4;
+        const std::size_t at = (static_cast<std::size_t>(shelfY_ + h - 1 - r) * kAtlasWidth + static_cast<std::size_t>(shelfX_ + c)) * 4;
         px[at + 3] = bitmap[static_cast<std::size_t>(r) * static_cast<std::size_t>(w) + static_cast<std::size_t>(c)];
       }
-    g.uv0 = {static_cast<float>(shelfX_) / kAtlasSize, static_cast<float>(shelfY_) / kAtlasSize};
-    g.uv1 = {static_cast<float>(shelfX_ + w) / kAtlasSize, static_cast<float>(shelfY_ + h) / kAtlasSize};
+    const float aw = kAtlasWidth, ah = static_cast<float>(atlas_->height());
+    g.uv0 = {static_cast<float>(shelfX_) / aw, static_cast<float>(shelfY_) / ah};
+    g.uv1 = {static_cast<float>(shelfX_ + w) / aw, static_cast<float>(shelfY_ + h) / ah};
     g.x0 = static_cast<float>(x0);
     g.x1 = static_cast<float>(x1);
     g.y0 = static_cast<float>(-y1);  // stb's y runs down

@@ -37,7 +37,8 @@ class Font {
               std::vector<GlyphQuad>& out);
   /// Width and height of the text laid out without a width limit (or wrapped at `wrapWidth` when > 0).
   vec2 measure(std::string_view utf8, float pixelSize, float wrapWidth = 0);
-  /// The atlas the glyph quads point into (white, coverage in alpha); it grows as glyphs are used.
+  /// The atlas the glyph quads point into (white, coverage in alpha); it fills, and grows (a new
+  /// texture), as glyphs are used.
   const TextureRef& atlas() const { return atlas_; }
 
  private:
@@ -51,6 +52,9 @@ class Font {
     float width;
   };
   Font() = default;
+  static TextureRef emptyAtlas(int height);
+  /// Doubles the atlas's height, keeping the glyphs where they are.
+  void growAtlas();
   const Glyph& glyph(char32_t cp, int size);
   float advance(char32_t cp, char32_t next, int size);
   std::vector<Line> breakLines(const std::u32string& text, int size, float wrapWidth);

@@ -46,7 +46,6 @@ engine::TextureRef picture(const std::string& name) {
   if (auto t = e.texture.lock()) return t;
   engine::TextureRef t = engine::Texture::decodeDeferred(e.bytes, name);
   if (!t) e.bytes.reset();  // not a picture: logged once, a plain colour from now on
-  else t->mipmaps = false;  // drawn on the 1280 x 720 canvas at its own size or a little smaller
   e.texture = t;
   return t;
 }
@@ -56,10 +55,8 @@ const std::array<engine::TextureRef, 3>& gunFinishes() {
     const engine::Color fallback[3] = {{0.76f, 0.66f, 0.46f, 1}, {0.3f, 0.42f, 0.24f, 1}, {0.3f, 0.32f, 0.36f, 1}};
     std::array<engine::TextureRef, 3> out;
     for (int i = 0; i < 3; ++i) {
-      engine::TextureRef& t = out[static_cast<std::size_t>(i)];
-      t = picture("finish" + std::to_string(i + 1));
-      if (!t) t = engine::Texture::solid(fallback[i]);
-      t->mipmaps = true;  // on the rifle, seen small and at an angle
+      out[static_cast<std::size_t>(i)] = picture("finish" + std::to_string(i + 1));
+      if (!out[static_cast<std::size_t>(i)]) out[static_cast<std::size_t>(i)] = engine::Texture::solid(fallback[i]);
     }
     return out;
   }();

@@ -121,6 +121,33 @@ TEST(FontTest, ANewGlyphChangesOnlyItsRowsOfTheAtlas) {
   EXPECT_FALSE(t.rowsChangedSince(v, y0, y1));
 }
 
+TEST(FontTest, TheAtlasGrowsAsGlyphsComeAndKeepsTheEarlierOnesWhereTheirQuadsPoint) {
+  std::unique_ptr<Font> font = Font::load("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+  if (!font) GTEST_SKIP() << "DejaVu Sans is not installed";
+  const int first = font->atlas()->height();
+  EXPECT_LT(first, 1024) << "it starts small";
+  std::vector<GlyphQuad> early;
+  font->layout("A", 40, {0, 0, 400, 200}, 0, 0, false, early);
+  ASSERT_EQ(early.size(), 1u);
+  // Big letters until the atlas has had to grow.
+  std::vector<GlyphQuad> q;
+  for (int size = 60; size < 200 && font->atlas()->height() == first; size += 7)
+    font->layout("MWQ@", static_cast<float>(size), {0, 0, 2000, 400}, 0, 0, false, q);
+  const TextureRef atlas = font->atlas();
+  ASSERT_GT(atlas->height(), first);
+  EXPECT_EQ(atlas->width(), 1024);
+  // The early glyph, laid out again, points at its coverage in the grown atlas.
+  std::vector<GlyphQuad> again;
+  font->layout("A", 40, {0, 0, 400, 200}, 0, 0, false, again);
+  ASSERT_EQ(again.size(), 1u);
+  EXPECT_NEAR(again[0].uv1.y, early[0].uv1.y * static_cast<float>(first) / static_cast<float>(atlas->height()), 1e-6f);
+  const vec2 mid = (again[0].uv0 + again[0].uv1) * 0.5f;
+  float coverage = 0;
+  for (int dy = -3; dy <= 3; ++dy)
+    coverage = std::max(coverage, atlas->pixel(static_cast<int>(mid.x * 1024) + dy, static_cast<int>(mid.y * static_cast<float>(atlas->height())) + dy).a);
+  EXPECT_GT(coverage, 0.5f);
+}
+
 // Keeps every triangle handed over.
 struct Recorder : GlUiTarget {
   struct Call {
