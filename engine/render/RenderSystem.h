@@ -76,14 +76,6 @@ class RenderSystem : public System {
   Color ambient{0.38f, 0.40f, 0.45f, 1};
   Fog fog;
 
-  // [SECTION] Shadows
-  /// The sun casts shadows through a depth map drawn from it each frame (off: the places lay
-  /// soft round shadows under their props instead).
-  bool shadowMap = false;
-  /// Texels along each side of the map, and the width in world units it covers in front of the camera.
-  int shadowMapSize = 512;
-  float shadowDistance = 60;
-
   // [SECTION] Resolution of the 3D view
   /// The cameras draw at this fraction of the screen's resolution (0.25..1), stretched to fill
   /// it; the UI canvases and the overlay stay at full resolution.

@@ -62,11 +62,6 @@ uniform vec3 uEye;
 uniform float uFogDensity;
 uniform vec3 uFogColor;
 uniform vec3 uEmission;
-#ifdef SHADOW
-uniform mat4 uShadowMatrix;  // world to the sun's shadow map: texture coordinates and depth, 0..1
-out vec3 vShadow;
-out vec3 vSun;  // the sun's share of vMul, which the shadow map scales
-#endif
 out vec4 vMul;  // rgb: what the texture is multiplied by; a: alpha
 out vec3 vAdd;  // added after: emission and fog
 #ifdef TWO_SIDED
@@ -80,11 +75,9 @@ out vec3 vNormal;
 out vec3 vView;
 out float vKeep;  // what the fog leaves of the surface
 #endif
-vec3 sunFor(vec3 n) { return uLightColor[0] * max(dot(n, -uLightDir[0]), 0.0); }
-// The light on a surface facing n, with or without the sun.
-vec3 lightFor(vec3 n, bool sun) {
+vec3 lightFor(vec3 n) {
   vec3 light = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-  if (sun) light += sunFor(n);
+  light += uLightColor[0] * max(dot(n, -uLightDir[0]), 0.0);
 #ifdef MORE_LIGHTS
   for (int i = 1; i < 4; ++i) {
     if (i >= uLightCount) break;
@@ -114,15 +107,9 @@ void main() {
 #ifdef UNLIT
   vMul = vec4(base.rgb * keep, base.a);
 #else
-#ifdef SHADOW
-  vMul = vec4(base.rgb * lightFor(n, false) * keep, base.a);
-  vSun = base.rgb * sunFor(n) * keep;
-  vShadow = (uShadowMatrix * vec4(w, 1.0)).xyz;
-#else
-  vMul = vec4(base.rgb * lightFor(n, true) * keep, base.a);
-#endif
+  vMul = vec4(base.rgb * lightFor(n) * keep, base.a);
 #ifdef TWO_SIDED
-  vMulBack = vec4(base.rgb * lightFor(-n, true) * keep, base.a);
+  vMulBack = vec4(base.rgb * lightFor(-n) * keep, base.a);
 #endif
 #endif
   vAdd = add;
@@ -148,11 +135,6 @@ in vec4 vMulBack;
 in vec2 vUv;
 uniform sampler2D uTex;
 #endif
-#ifdef SHADOW
-in vec3 vShadow;
-in vec3 vSun;
-uniform sampler2DShadow uShadow;
-#endif
 #ifdef SPEC
 in vec3 vNormal;
 in vec3 vView;
@@ -163,13 +145,10 @@ uniform vec3 uLightColor[4];
 #endif
 out vec4 frag;
 void main() {
-#ifdef SHADOW
-  vec4 m = vec4(vMul.rgb + vSun * texture(uShadow, vShadow), vMul.a);
+#ifdef TWO_SIDED
+  vec4 m = gl_FrontFacing ? vMul : vMulBack;
 #else
   vec4 m = vMul;
-#endif
-#ifdef TWO_SIDED
-  if (!gl_FrontFacing) m = vMulBack;
 #endif
 #ifdef TEX
   m *= texture(uTex, vUv);
@@ -189,22 +168,6 @@ void main() {
 #endif
   frag = vec4(c, alpha);
 }
-)";
-
-// The sun's shadow map: depth only.
-const char* kShadowVs = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
-layout(location = 4) in vec4 iRow0;
-layout(location = 5) in vec4 iRow1;
-layout(location = 6) in vec4 iRow2;
-uniform mat4 uViewProj;
-void main() {
-  vec4 p = vec4(aPos, 1.0);
-  gl_Position = uViewProj * vec4(dot(iRow0, p), dot(iRow1, p), dot(iRow2, p), 1.0);
-}
-)";
-const char* kShadowFs = R"(#version 330 core
-void main() {}
 )";
 
 // The sky: the view direction comes from the vertex shader (it is linear across the screen
@@ -431,7 +394,7 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
   // The mesh program variants, by the features they are compiled with.
   struct MeshUniforms {
     GLint viewProj, uvScale, tex, specular, lightCount, lightDir, lightColor, ambientSky, ambientGround, eye, fogColor,
-        fogDensity, emission, shadowMatrix, shadow;
+        fogDensity, emission;
   };
   struct MeshProgram {
     GLuint id = 0;
@@ -439,7 +402,7 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     MeshUniforms u{};
     std::uint64_t stamp = 0;  // the camera pass its frame uniforms were set for
   };
-  enum : unsigned { kTex = 1, kSpec = 2, kUnlit = 4, kFog = 8, kMoreLights = 16, kEmissive = 32, kTwoSided = 64, kShadow = 128 };
+  enum : unsigned { kTex = 1, kSpec = 2, kUnlit = 4, kFog = 8, kMoreLights = 16, kEmissive = 32, kTwoSided = 64 };
  public:
   bool init() {
     meshProg_ = variant(0).id;
@@ -481,8 +444,6 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
 
   ~GlRenderer() override {
     freeSceneTarget();
-    freeShadowTarget();
-    if (shadowProg_) glDeleteProgram(shadowProg_);
     for (auto& [k, m] : meshes_) freeMesh(m);
     for (auto& [k, t] : textures_) glDeleteTextures(1, &t.id);
     for (auto& v : variants_)
@@ -677,7 +638,6 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     const vec3 eye = cam.transform().position();
 
     const DrawList list = rs.collect(cam);
-    drawShadowMap(rs, cam, list);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
@@ -763,7 +723,7 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     passEye_ = eye;
     passAmbient_ = rs.ambient;
     fog_ = rs.fog;
-    passFlags_ = (fog_.enabled ? kFog : 0u) | (lights_.size() > 1 ? kMoreLights : 0u) | (shadowed_ ? kShadow : 0u);
+    passFlags_ = (fog_.enabled ? kFog : 0u) | (lights_.size() > 1 ? kMoreLights : 0u);
     current_ = nullptr;
     instanceCursor_ = 0;
   }
@@ -782,7 +742,7 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
   }
 
   MeshProgram& variant(unsigned flags) {
-    MeshProgram& p = variants_[flags & 255u];
+    MeshProgram& p = variants_[flags & 127u];
     if (p.id || p.failed) return p;
     std::string src = "#version 330 core\n";
     if (flags & kTex) src += "#define TEX 1\n";
@@ -792,20 +752,17 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     if (flags & kMoreLights) src += "#define MORE_LIGHTS 1\n";
     if (flags & kEmissive) src += "#define EMISSIVE 1\n";
     if (flags & kTwoSided) src += "#define TWO_SIDED 1\n";
-    if (flags & kShadow) src += "#define SHADOW 1\n";
     p.id = program((src + kMeshVs).c_str(), (src + kMeshFs).c_str(), "mesh");
     p.failed = p.id == 0;
     if (!p.id) return p;
     const auto loc = [&](const char* n) { return glGetUniformLocation(p.id, n); };
     p.u = {loc("uViewProj"), loc("uUvScale"), loc("uTex"), loc("uSpecular"), loc("uLightCount"), loc("uLightDir"),
-           loc("uLightColor"), loc("uAmbientSky"), loc("uAmbientGround"), loc("uEye"), loc("uFogColor"), loc("uFogDensity"), loc("uEmission"), loc("uShadowMatrix"), loc("uShadow")};
+           loc("uLightColor"), loc("uAmbientSky"), loc("uAmbientGround"), loc("uEye"), loc("uFogColor"), loc("uFogDensity"), loc("uEmission")};
     return p;
   }
 
   bool useVariant(unsigned flags) {
-    unsigned pass = passFlags_;
-    if (flags & kUnlit) pass &= ~kShadow;
-    MeshProgram* p = &variant(flags | pass);
+    MeshProgram* p = &variant(flags | passFlags_);
     if (!p->id) p = &variant(0);
     if (!p->id) return false;
     if (p != current_) glUseProgram(p->id);
@@ -832,10 +789,6 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     glUniform3fv(u.fogColor, 1, glm::value_ptr(rgb(fog_.color)));
     glUniform1f(u.fogDensity, fog_.density);
     glUniform1i(u.tex, 0);
-    if (passFlags_ & kShadow) {
-      glUniformMatrix4fv(u.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadowMatrix_));
-      glUniform1i(u.shadow, 3);
-    }
     return true;
   }
 
@@ -848,26 +801,6 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
       batcher_.groupOpaque(items);
     else
       batcher_.groupTransparent(items, passViewProj_);
-    const std::size_t base = uploadInstances();
-    // Software renderers fill pixels only once the commands before them are flushed: a flush
-    // every few thousand triangles lets their threads fill while this one still transforms
-    // and sorts the next (otherwise the two take turns, a frame each).
-    for (const DrawBatcher::Batch& b : batcher_.batches()) {
-      drawBatch(*b.head, base + b.first, b.count);
-      flushEvery(b.count * b.head->mesh->triangleCount());
-    }
-  }
-
-  void flushEvery(std::size_t triangles) {
-    trianglesUnflushed_ += triangles;
-    if (trianglesUnflushed_ >= kFlushTriangles) {
-      glFlush();
-      trianglesUnflushed_ = 0;
-    }
-  }
-
-  // Writes the batcher's items into the instance buffer; returns where they start in it.
-  std::size_t uploadInstances() {
     const auto& order = batcher_.order();
     instances_.resize(order.size());
     for (std::size_t i = 0; i < order.size(); ++i) {
@@ -888,117 +821,17 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     }
     glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(base * sizeof(Instance)),
                     static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)), instances_.data());
-    return base;
-  }
-
-  // [SECTION] The sun's shadow map
-  // Before a camera draws the world: the depth of its opaque, lit surfaces (not the grounds
-  // and horizons behind everything) seen from the sun, over a square of the view in front of
-  // the camera, for the mesh shaders to test against.
-  void drawShadowMap(RenderSystem& rs, const Camera& cam, const DrawList& list) {
-    shadowed_ = false;
-    if (!rs.shadowMap || lights_.empty() || list.opaque.empty() || !cam.drawsLayer(0)) return;
-    const int size = std::clamp(rs.shadowMapSize, 64, 4096);
-    if (!shadowTarget(size)) return;
-    const vec3 sun = lights_[0]->direction();
-    const float half = std::max(1.0f, rs.shadowDistance) * 0.5f;
-    const vec3 eye = cam.transform().position();
-    vec3 ahead = cam.transform().forward();
-    ahead.y = 0;
-    ahead = glm::length(ahead) > 1e-3f ? glm::normalize(ahead) : vec3(0, 0, 1);
-    const vec3 centre = eye + ahead * half;
-    const vec3 up = std::abs(sun.y) > 0.99f ? vec3(0, 0, 1) : vec3(0, 1, 0);
-    glm::mat4 lightView = glm::lookAt(centre - sun * 200.0f, centre, up);
-    // Whole texels only, so the shadows' edges do not crawl as the camera turns.
-    const float texel = 2 * half / static_cast<float>(size);
-    const vec4 c = lightView * vec4(centre, 1);
-    lightView = glm::translate(glm::mat4(1.0f), vec3(std::round(c.x / texel) * texel - c.x, std::round(c.y / texel) * texel - c.y, 0)) * lightView;
-    const glm::mat4 lightViewProj = glm::ortho(-half, half, -half, half, 1.0f, 400.0f) * lightView;
-    const glm::mat4 toTexture = glm::translate(glm::mat4(1.0f), vec3(0.5f)) * glm::scale(glm::mat4(1.0f), vec3(0.5f));
-    shadowMatrix_ = toTexture * lightViewProj;
-
-    GLint framebuffer = 0, viewport[4];
-    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &framebuffer);
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glViewport(0, 0, size, size);
-    glDisable(GL_SCISSOR_TEST);
-    glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_BLEND);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(2.0f, 4.0f);
-    glUseProgram(shadowProg_);
-    glUniformMatrix4fv(glGetUniformLocation(shadowProg_, "uViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
-    casters_.clear();
-    for (const DrawItem& i : list.opaque)
-      if (!i.material->unlit && i.distance < 1e4f) casters_.push_back(i);
-    batcher_.groupOpaque(casters_);
-    const std::size_t base = uploadInstances();
+    // Software renderers fill pixels only once the commands before them are flushed: a flush
+    // every few thousand triangles lets their threads fill while this one still transforms
+    // and sorts the next (otherwise the two take turns, a frame each).
     for (const DrawBatcher::Batch& b : batcher_.batches()) {
-      GpuMesh* gm = gpuMesh(b.head->mesh);
-      if (!gm || !gm->count) continue;
-      glBindVertexArray(gm->vao);
-      if (!baseInstance_) pointInstances(base + b.first);
-      const GLsizei n = static_cast<GLsizei>(b.count);
-      if (baseInstance_)
-        glDrawElementsInstancedBaseInstance(GL_TRIANGLES, gm->count, GL_UNSIGNED_INT, nullptr, n, static_cast<GLuint>(base + b.first));
-      else
-        glDrawElementsInstanced(GL_TRIANGLES, gm->count, GL_UNSIGNED_INT, nullptr, n);
-      flushEvery(b.count * b.head->mesh->triangleCount());
+      drawBatch(*b.head, base + b.first, b.count);
+      trianglesUnflushed_ += b.count * b.head->mesh->triangleCount();
+      if (trianglesUnflushed_ >= kFlushTriangles) {
+        glFlush();
+        trianglesUnflushed_ = 0;
+      }
     }
-    glDisable(GL_POLYGON_OFFSET_FILL);
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
-    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
-    if (scissor) glEnable(GL_SCISSOR_TEST);
-    glActiveTexture(GL_TEXTURE3);
-    glBindTexture(GL_TEXTURE_2D, shadowDepth_);
-    glActiveTexture(GL_TEXTURE0);
-    current_ = nullptr;
-    shadowed_ = true;
-  }
-
-  // A depth texture of `size` squared that compares (with a 2 x 2 filter) when sampled.
-  bool shadowTarget(int size) {
-    if (shadowFbo_ && shadowSize_ == size) return true;
-    if (shadowFailed_) return false;
-    if (!shadowProg_) shadowProg_ = program(kShadowVs, kShadowFs, "shadow");
-    freeShadowTarget();
-    glGenTextures(1, &shadowDepth_);
-    glBindTexture(GL_TEXTURE_2D, shadowDepth_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
-    const float far[4] = {1, 1, 1, 1};  // beyond the map: lit
-    glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, far);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glGenFramebuffers(1, &shadowFbo_);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowDepth_, 0);
-    glDrawBuffer(GL_NONE);
-    glReadBuffer(GL_NONE);
-    const bool ok = shadowProg_ && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (!ok) {
-      logWarning("GL: no shadow map; the sun casts no shadows");
-      freeShadowTarget();
-      shadowFailed_ = true;
-      return false;
-    }
-    shadowSize_ = size;
-    return true;
-  }
-  void freeShadowTarget() {
-    if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
-    if (shadowDepth_) glDeleteTextures(1, &shadowDepth_);
-    shadowFbo_ = shadowDepth_ = 0, shadowSize_ = 0;
   }
 
   void drawBatch(const DrawItem& head, std::size_t first, std::size_t count) {
@@ -1293,7 +1126,7 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
   GLuint ui2dProg_ = 0;  // the 2D program in use
   std::array<GLuint, 8> skyVariants_{};
   std::array<bool, 8> skyFailed_{};
-  std::array<MeshProgram, 256> variants_;
+  std::array<MeshProgram, 128> variants_;
   MeshProgram* current_ = nullptr;
   std::uint64_t passStamp_ = 0;
   unsigned passFlags_ = 0;
@@ -1307,11 +1140,6 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
   bool baseInstance_ = false;  // the context draws instances from a base instance (GL 4.2)
   DrawBatcher batcher_;
   std::vector<Instance> instances_;
-  std::vector<DrawItem> casters_;
-  GLuint shadowFbo_ = 0, shadowDepth_ = 0, shadowProg_ = 0;
-  int shadowSize_ = 0;
-  bool shadowFailed_ = false, shadowed_ = false;
-  glm::mat4 shadowMatrix_{1.0f};
   GLuint emptyVao_ = 0, fxVao_ = 0, fxVbo_ = 0, uiVao_ = 0, uiVbo_ = 0;
   std::unordered_map<const Mesh*, GpuMesh> meshes_;
   std::unordered_map<const Texture*, GpuTexture> textures_;
