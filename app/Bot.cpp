@@ -585,14 +585,27 @@ void LevelPlayer::afterShot() {
 
 }  // namespace bot
 
+namespace {
+
+/// The script's bot of one engine. It goes when its engine shuts down, so that a bot left
+/// holding at the end of a run is neither the next run's nor outlives its engine.
+struct ScriptBot : engine::System {
+  std::shared_ptr<bot::LevelPlayer> player;
+  void shutdown() override { player.reset(); }
+};
+
+std::shared_ptr<bot::LevelPlayer>& scriptBot() { return engine::Engine::current().system<ScriptBot>().player; }
+
+}  // namespace
+
 void addBotCommands() {
   // One bot for the script: a "bot" with a time limit leaves it holding still, finger and
   // all, so a screenshot can catch it aiming; the next "bot" goes on from there.
-  static std::shared_ptr<bot::LevelPlayer> player;
   ScriptRunner::addCommand("bot", [](const ScriptCommand& c, ScriptRunner& r) {
     double seconds = -1;
     if (c.words.size() > 2 || (c.words.size() == 2 && !(parseNumber(c.words[1], seconds) && seconds > 0)))
       return std::string("usage: bot [SECONDS]");
+    std::shared_ptr<bot::LevelPlayer>& player = scriptBot();
     if (!player || !player->tick()) {
       player = std::make_shared<bot::LevelPlayer>(engine::Settings::getInt("CurrentLevel", 0));
       if (!player->tick()) return std::string("the bot found no level to play");
@@ -600,8 +613,9 @@ void addBotCommands() {
     const double until = seconds > 0 ? engine::Time::time() + seconds : -1;
     r.waitUntil([until] {
       if (until >= 0 && engine::Time::time() >= until) return true;
-      if (player->tick()) return false;
-      std::cout << bot::describe(player->result()) << std::endl;
+      std::shared_ptr<bot::LevelPlayer>& player = scriptBot();
+      if (player && player->tick()) return false;
+      if (player) std::cout << bot::describe(player->result()) << std::endl;
       player.reset();
       return true;
     });
