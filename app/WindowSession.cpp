@@ -85,7 +85,10 @@ struct WindowSession::Sdl {
 
 WindowSession::~WindowSession() {
   if (!sdl_) return;
-  if (sdl_->context) SDL_GL_DeleteContext(sdl_->context);
+  if (sdl_->context) {
+    engine::dropFrameFence(frameFence_);
+    SDL_GL_DeleteContext(sdl_->context);
+  }
   if (sdl_->window) SDL_DestroyWindow(sdl_->window);
   if (sdl_->ownsVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
@@ -185,8 +188,9 @@ void WindowSession::toggleFullscreen() {
 void WindowSession::present() {
   SDL_GL_SwapWindow(sdl_->window);
   // Without a display the swap returns at once and the software renderer would queue frame
-  // after frame; waiting here keeps one frame in flight, as a real swap does.
-  if (offscreen_) engine::finishGl();
+  // after frame; waiting for the frame before keeps one in flight, as a real swap does, so the
+  // renderer's threads draw it while the game prepares the next.
+  if (offscreen_) frameFence_ = engine::fenceFrame(frameFence_);
 }
 
 bool WindowSession::pumpEvents(engine::Engine& engine) {

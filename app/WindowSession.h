@@ -50,6 +50,7 @@ class WindowSession {
   bool fullscreen_ = false;
   bool relativeMouse_ = false;
   bool offscreen_ = false;
+  void* frameFence_ = nullptr;  // the last presented frame's, offscreen
 };
 
 }  // namespace app

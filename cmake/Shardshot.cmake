@@ -104,6 +104,9 @@ function(shardshot_test name)
   shardshot_layer_includes(${name} PRIVATE)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} shardshot_testkit GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_options(${name} PRIVATE ${SHARDSHOT_WARNINGS})
+  # The build's own folder also comes compiled in: gtest_discover_tests splits the list of
+  # ENVIRONMENT below, and only its first entry reaches the tests.
+  target_compile_definitions(${name} PRIVATE SHARDSHOT_TEST_BINARY_DIR="${PROJECT_BINARY_DIR}")
   include(GoogleTest)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "SHARDSHOT_SOURCE_DIR=${PROJECT_SOURCE_DIR}\\;SHARDSHOT_BINARY_DIR=${PROJECT_BINARY_DIR}")

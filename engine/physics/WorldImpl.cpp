@@ -140,8 +140,22 @@ WorldImpl* worldOrNull() {
 
 // [SECTION] World
 
+namespace {
+
+// Bullet fills pools of contact manifolds and collision algorithms up front (4096 of each
+// by default, 4 MB written at once); our levels hold a few hundred pairs at most, and past
+// the pool Bullet takes memory from the heap as it goes.
+btDefaultCollisionConstructionInfo poolSizes() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 512;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+  return info;
+}
+
+}  // namespace
+
 WorldImpl::WorldImpl()
-    : config_(std::make_unique<btDefaultCollisionConfiguration>()),
+    : config_(std::make_unique<btDefaultCollisionConfiguration>(poolSizes())),
       dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       filter_(std::make_unique<PairFilter>()),
@@ -195,6 +209,7 @@ void WorldImpl::addCollider(Collider& c) {
   if (c.slot_) return;
   auto slot = std::make_unique<ColliderSlot>();
   slot->collider = &c;
+  slot->transform = &c.transform();
   slot->index = colliders_.size();
   slot->character = dynamic_cast<CharacterController*>(&c) != nullptr;
   slot->trigger = c.isTrigger();
@@ -590,13 +605,14 @@ void WorldImpl::syncBody(BodySlot& b, std::uint64_t now) {
 }
 
 void WorldImpl::syncCollider(ColliderSlot& s, std::uint64_t now, bool all) {
-  Collider& c = *s.collider;
-  const Transform& t = c.transform();
   // Unmoved, with the same parents and bodies, as it was placed: nothing to tell the world.
-  if (!all && s.placement != Placement::None && !s.shapeDirty && s.trigger == c.isTrigger() &&
-      !(s.owner && s.owner->moved) && !t.changedSince(s.seen))
+  // (A collider that turns trigger or solid leaves the world and comes back as a new slot.)
+  const Transform& t = *s.transform;
+  if (!all && s.placement != Placement::None && !s.shapeDirty && !(s.owner && s.owner->moved) &&
+      !t.changedSince(s.seen))
     return;
   s.seen = now;
+  Collider& c = *s.collider;
   // One walk up the tree: the matrix below the nearest body (or to the root) and that body.
   glm::mat4 m = t.localMatrix();
   BodySlot* owner = nullptr;

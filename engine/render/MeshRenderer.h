@@ -16,8 +16,23 @@ class MeshRenderer : public Renderer {
   MeshRef mesh;
 
   Bounds worldBounds() const override;
+  /// The object's local-to-world matrix (kept from frame to frame while neither the object
+  /// nor a parent moves).
+  const glm::mat4& worldMatrix() const;
   std::string typeName() const override { return "MeshRenderer"; }
   void describe(nlohmann::json& out) const override;
+
+ private:
+  // The world pose and bounds as they were at the change clock's `reading`.
+  struct Pose {
+    std::uint64_t reading = 0;
+    std::weak_ptr<const Mesh> mesh;  // held, so no other mesh can take its place unnoticed
+    std::uint64_t meshVersion = 0;
+    glm::mat4 model{1.0f};
+    Bounds bounds;
+  };
+  const Pose& pose() const;
+  mutable Pose pose_;
 };
 
 }  // namespace engine

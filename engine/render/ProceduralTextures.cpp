@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <numbers>
 
 #include "engine/core/MadeAssets.h"
@@ -32,15 +31,23 @@ Color grey(float v, float a = 1) {
 
 Color tint(Color c, float k) { return {std::clamp(c.r * k, 0.0f, 1.0f), std::clamp(c.g * k, 0.0f, 1.0f), std::clamp(c.b * k, 0.0f, 1.0f), c.a}; }
 
-// A size x size texture from a function of (u, v) in 0..1, made once under `key`.
-TextureRef made(const char* key, int size, std::function<Color(float, float)> pixel, bool mipmaps = true) {
+std::uint8_t byte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+// A size x size texture from a function of (u, v) in 0..1, made once under `key`; its pixels
+// are worked out when first drawn (or read), so a run that draws nothing pays nothing.
+TextureRef made(const char* key, int size, Color (*pixel)(float, float), bool mipmaps = true) {
   return MadeAssets::get<Texture>(std::string("texture/") + key, [&] {
-    auto t = std::make_shared<Texture>(size, size, key);
+    auto t = Texture::deferred(size, size, key, [size, pixel](std::vector<std::uint8_t>& px) {
+      std::size_t i = 0;
+      for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x, i += 4) {
+          const Color c = pixel((static_cast<float>(x) + 0.5f) / static_cast<float>(size),
+                                (static_cast<float>(y) + 0.5f) / static_cast<float>(size));
+          px[i] = byte(c.r), px[i + 1] = byte(c.g), px[i + 2] = byte(c.b), px[i + 3] = byte(c.a);
+        }
+      return true;
+    });
     t->mipmaps = mipmaps;
-    for (int y = 0; y < size; ++y)
-      for (int x = 0; x < size; ++x)
-        t->setPixel(x, y, pixel((static_cast<float>(x) + 0.5f) / static_cast<float>(size),
-                                (static_cast<float>(y) + 0.5f) / static_cast<float>(size)));
     return t;
   });
 }

@@ -131,7 +131,7 @@ DrawList RenderSystem::collect(const Camera& camera) const {
     // Grounds, horizons and other backdrops larger than the space they surround: opaque, they go
     // after everything of ordinary size, so the depth test spares the pixels the props cover.
     if (!mat->transparent && glm::length(b.extents) > kBackdropRadius) distance += kBackdropDistance;
-    const glm::mat4 model = mr->transform().localToWorld();
+    const glm::mat4& model = mr->worldMatrix();
     // The coarsest stand-in of the mesh that strays at most lodPixels on screen, judged at
     // the near side of its bounds.
     const Mesh* mesh = mr->mesh.get();

@@ -82,7 +82,7 @@ class RenderSystem : public System {
   float renderScale = 1;
   /// How far, in pixels of the drawn view, a mesh's coarser stand-in may stray from the full
   /// mesh on screen before the full one is drawn (0: always the full mesh).
-  float lodPixels = 1;
+  float lodPixels = 2;
   /// When set, renderScale follows the frame times the host reports, to keep their budget.
   bool adaptiveRenderScale = false;
   AdaptiveRenderScale adaptiveScale;

@@ -11,21 +11,10 @@
 namespace engine {
 namespace {
 
+// The box around a transformed box: the centre moved, the half sizes through the absolute matrix.
 Bounds transformBounds(const Bounds& local, const glm::mat4& m) {
-  const vec3 lo = local.min(), hi = local.max();
-  Bounds out;
-  bool first = true;
-  for (int i = 0; i < 8; ++i) {
-    const vec3 corner(i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z);
-    const vec3 w = vec3(m * vec4(corner, 1));
-    if (first) {
-      out = {w, vec3(0.0f)};
-      first = false;
-    } else {
-      out.encapsulate(w);
-    }
-  }
-  return out;
+  const glm::mat3 a(glm::abs(vec3(m[0])), glm::abs(vec3(m[1])), glm::abs(vec3(m[2])));
+  return {vec3(m * vec4(local.center, 1)), a * local.extents};
 }
 
 nlohmann::json colorJson(Color c) { return nlohmann::json::array({c.r, c.g, c.b, c.a}); }
@@ -42,10 +31,23 @@ Material& Renderer::ownMaterial() {
 
 void Renderer::onWake() { Engine::current().system<RenderSystem>().add(*this); }
 
-Bounds MeshRenderer::worldBounds() const {
-  if (!mesh) return {transform().position(), vec3(0.0f)};
-  return transformBounds(mesh->bounds(), transform().localToWorld());
+const MeshRenderer::Pose& MeshRenderer::pose() const {
+  const Mesh* m = mesh.get();
+  const std::uint64_t version = m ? m->version() : 0;
+  const bool sameMesh = !pose_.mesh.owner_before(mesh) && !mesh.owner_before(pose_.mesh);
+  if (pose_.reading == 0 || transform().changedSince(pose_.reading) || !sameMesh || pose_.meshVersion != version) {
+    pose_.reading = Transform::changeClock();
+    pose_.mesh = mesh;
+    pose_.meshVersion = version;
+    pose_.model = transform().localToWorld();
+    pose_.bounds = m ? transformBounds(m->bounds(), pose_.model) : Bounds{vec3(pose_.model[3]), vec3(0.0f)};
+  }
+  return pose_;
 }
+
+const glm::mat4& MeshRenderer::worldMatrix() const { return pose().model; }
+
+Bounds MeshRenderer::worldBounds() const { return pose().bounds; }
 
 void MeshRenderer::describe(nlohmann::json& out) const {
   out["mesh"] = mesh ? mesh->name() : "";

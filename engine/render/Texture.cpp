@@ -51,9 +51,65 @@ std::shared_ptr<Texture> Texture::solid(Color c, int size) {
   return t;
 }
 
+std::shared_ptr<Texture> Texture::deferred(int width, int height, std::string name, Maker make) {
+  auto t = std::make_shared<Texture>(1, 1, std::move(name));
+  t->width_ = std::max(1, width);
+  t->height_ = std::max(1, height);
+  t->pixels_.clear();
+  t->pixels_.shrink_to_fit();
+  t->maker_ = std::move(make);
+  return t;
+}
+
+std::shared_ptr<Texture> Texture::decodeDeferred(std::shared_ptr<const std::string> data, std::string name) {
+  int w = 0, h = 0, channels = 0;
+  const auto* bytes = data ? reinterpret_cast<const stbi_uc*>(data->data()) : nullptr;
+  const int size = data ? static_cast<int>(data->size()) : 0;
+  if (!bytes || size == 0 || !stbi_info_from_memory(bytes, size, &w, &h, &channels)) {
+    logWarning("Texture \"" + name + "\" does not decode: " + (size ? stbi_failure_reason() : "no data"));
+    return nullptr;
+  }
+  const std::string label = name;
+  return deferred(w, h, std::move(name), [data = std::move(data), w, h, label](std::vector<std::uint8_t>& out) {
+    int dw = 0, dh = 0, channels = 0;
+    stbi_set_flip_vertically_on_load(1);  // row 0 at the bottom
+    unsigned char* px = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(data->data()),
+                                              static_cast<int>(data->size()), &dw, &dh, &channels, 4);
+    const bool ok = px && dw == w && dh == h;
+    if (ok) std::copy(px, px + out.size(), out.begin());
+    else logWarning("Texture \"" + label + "\" does not decode: " + (px ? "its size changed" : stbi_failure_reason()));
+    stbi_image_free(px);
+    return ok;
+  });
+}
+
+void Texture::makePixels() const {
+  pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4, 255);
+  if (!maker_) return;
+  if (!maker_(pixels_)) {
+    std::fill(pixels_.begin(), pixels_.end(), std::uint8_t{0});
+    maker_ = nullptr;  // clear from now on, and logged once
+  }
+}
+
+std::vector<std::uint8_t>& Texture::mutablePixels() {
+  if (pixels_.empty()) makePixels();
+  maker_ = nullptr;  // changed pixels are the only copy
+  ++version_;
+  return pixels_;
+}
+
+bool Texture::releasePixels() {
+  if (!maker_ || pixels_.empty()) return false;
+  std::vector<std::uint8_t>().swap(pixels_);
+  return true;
+}
+
 std::vector<std::uint8_t>& Texture::mutableRows(int y0, int y1) {
   y0 = std::clamp(y0, 0, height_);
   y1 = std::clamp(y1, y0, height_);
+  if (pixels_.empty()) makePixels();
+  maker_ = nullptr;  // changed pixels are the only copy
   if (rowsTop_ != version_) {  // something else changed the pixels since the last run of rows
     rowsBase_ = version_;
     rowsFrom_ = y0;
@@ -75,12 +131,15 @@ bool Texture::rowsChangedSince(std::uint64_t since, int& y0, int& y1) const {
 
 Color Texture::pixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color::clear();
+  if (pixels_.empty()) makePixels();
   const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4;
   return {pixels_[i] / 255.0f, pixels_[i + 1] / 255.0f, pixels_[i + 2] / 255.0f, pixels_[i + 3] / 255.0f};
 }
 
 void Texture::setPixel(int x, int y, Color c) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  if (pixels_.empty()) makePixels();
+  maker_ = nullptr;
   const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4;
   pixels_[i] = toByte(c.r);
   pixels_[i + 1] = toByte(c.g);

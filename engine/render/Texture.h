@@ -1,8 +1,14 @@
 #pragma once
 // A texture on the CPU side: RGBA8 pixels, row 0 at the bottom. The GL back end uploads
 // it when it is first drawn and again after the pixels change.
+//
+// A deferred texture knows its size at once but makes its pixels only when they are first
+// read (drawing reads them; a headless run draws nothing and so makes nothing). Pixels that
+// can be made again are let go once the back end holds its own copy, and made again if it
+// ever needs them (a new back end); changing the pixels makes them the texture's own.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +30,16 @@ class Texture {
   /// A texture of one colour.
   static std::shared_ptr<Texture> solid(Color c, int size = 4);
 
+  /// Fills `pixels` (width × height RGBA8, row 0 at the bottom, already sized); false when it cannot.
+  using Maker = std::function<bool(std::vector<std::uint8_t>& pixels)>;
+  /// A deferred texture: `make` runs when the pixels are first read, and again after releasePixels().
+  /// A maker that fails leaves the texture clear (after a log line) and is not asked again.
+  static std::shared_ptr<Texture> deferred(int width, int height, std::string name, Maker make);
+  /// A deferred texture decoded from PNG, JPEG or another stb_image format held in memory (kept
+  /// compressed: `data` is shared, not copied). Only the header is read now; nullptr (and a log
+  /// line) when the header does not read.
+  static std::shared_ptr<Texture> decodeDeferred(std::shared_ptr<const std::string> data, std::string name = {});
+
   int width() const { return width_; }
   int height() const { return height_; }
   const std::string& name() const { return name_; }
@@ -31,11 +47,11 @@ class Texture {
 
   Color pixel(int x, int y) const;
   void setPixel(int x, int y, Color c);
-  const std::vector<std::uint8_t>& pixels() const { return pixels_; }
-  std::vector<std::uint8_t>& mutablePixels() {
-    ++version_;
+  const std::vector<std::uint8_t>& pixels() const {
+    if (pixels_.empty()) makePixels();
     return pixels_;
   }
+  std::vector<std::uint8_t>& mutablePixels();
   /// The pixels, to change rows [y0, y1) only: the back end then uploads just the rows changed
   /// since its last upload, as long as every change since came this way (a font's atlas).
   std::vector<std::uint8_t>& mutableRows(int y0, int y1);
@@ -44,6 +60,11 @@ class Texture {
   /// When every change after version `since` went through mutableRows: true, with the rows
   /// they touched (at most) in [y0, y1).
   bool rowsChangedSince(std::uint64_t since, int& y0, int& y1) const;
+
+  /// Whether the pixels are in memory now (a deferred texture's are not until read, nor after a release).
+  bool hasPixels() const { return !pixels_.empty(); }
+  /// Lets the pixels go when they can be made again; true when they went.
+  bool releasePixels();
 
   /// Drawn with mipmaps when seen small. Off for soft shapes (round shadows, glows) laid on
   /// surfaces seen at a grazing angle: their smallest mipmaps would turn them into squares.
@@ -54,9 +75,12 @@ class Texture {
   std::uint64_t backendVersion = 0;
 
  private:
+  void makePixels() const;
+
   int width_, height_;
   std::string name_;
-  std::vector<std::uint8_t> pixels_;
+  mutable std::vector<std::uint8_t> pixels_;
+  mutable Maker maker_;
   std::uint64_t version_ = 1;
   // The run of row changes that brought the pixels from version rowsBase_ to rowsTop_.
   std::uint64_t rowsBase_ = 0, rowsTop_ = 0;

@@ -23,17 +23,30 @@ engine::Color skinFallback(const std::string& skin) {
 }  // namespace
 
 engine::TextureRef picture(const std::string& name) {
-  // Decoded once per run; a failure is remembered too, so it is logged once.
-  static std::map<std::string, engine::TextureRef> cache;
-  if (const auto it = cache.find(name); it != cache.end()) return it->second;
-  const std::string path = engine::Paths::assetsDir() + "/menus/" + name + ".png";
-  std::string bytes;
-  engine::TextureRef t;
-  if (!engine::Paths::readFile(path, bytes))
-    engine::logWarning("Menu picture \"" + path + "\" cannot be read; a plain colour stands in");
-  else
-    t = engine::Texture::decode(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), name);
-  cache.emplace(name, t);
+  // The file is read once per run and kept as it is, compressed (a few KB to a few hundred).
+  // Its pixels are decoded when a screen first draws the picture, and the texture lives as
+  // long as the screens that show it: a screen left behind gives its pictures back. A file
+  // that cannot be read is remembered too, so it is logged once.
+  struct Entry {
+    std::shared_ptr<const std::string> bytes;  // empty: unreadable
+    std::weak_ptr<engine::Texture> texture;
+  };
+  static std::map<std::string, Entry> cache;
+  auto [it, added] = cache.try_emplace(name);
+  Entry& e = it->second;
+  if (added) {
+    const std::string path = engine::Paths::assetsDir() + "/menus/" + name + ".png";
+    auto bytes = std::make_shared<std::string>();
+    if (engine::Paths::readFile(path, *bytes))
+      e.bytes = std::move(bytes);
+    else
+      engine::logWarning("Menu picture \"" + path + "\" cannot be read; a plain colour stands in");
+  }
+  if (!e.bytes) return nullptr;
+  if (auto t = e.texture.lock()) return t;
+  engine::TextureRef t = engine::Texture::decodeDeferred(e.bytes, name);
+  if (!t) e.bytes.reset();  // not a picture: logged once, a plain colour from now on
+  e.texture = t;
   return t;
 }
 

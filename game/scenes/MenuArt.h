@@ -1,7 +1,8 @@
 #pragma once
 // The pictures of the screens around a level (button skins, panels, the mode pictures,
 // the maker's mark, the title picture, the weapon finishes), drawn by tools/menuart into
-// the assets' "menus" folder. Each is decoded once per run and shared by every scene build.
+// the assets' "menus" folder. Each file is read once per run; its pixels are decoded when it
+// is first drawn and given back when no screen shows it any more.
 // A missing or broken picture is logged once and reads as empty: the widget keeps its plain colour.
 
 #include <array>
@@ -16,7 +17,7 @@
 
 namespace menuart {
 
-/// assets/menus/NAME.png, decoded once per run; nullptr when it cannot be read.
+/// assets/menus/NAME.png, shared while anything holds it; nullptr when it cannot be read.
 engine::TextureRef picture(const std::string& name);
 /// The three weapon finishes put on the rifle (index 0: Gun1 ... 2: Gun3).
 const std::array<engine::TextureRef, 3>& gunFinishes();

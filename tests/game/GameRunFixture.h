@@ -36,6 +36,9 @@ struct GameRunTest : ::testing::Test {
     fs::create_directories(dir);
     engine::Paths::setDataDir(dir.string());
     const char* bin = std::getenv("SHARDSHOT_BINARY_DIR");
+#ifdef SHARDSHOT_TEST_BINARY_DIR
+    if (!bin) bin = SHARDSHOT_TEST_BINARY_DIR;
+#endif
     if (assets == Assets::BuildWhenDrawn && bin && fs::exists(fs::path(bin) / "assets/menus"))
       engine::Paths::setAssetsDir(std::string(bin) + "/assets");
     else if (const char* src = std::getenv("SHARDSHOT_SOURCE_DIR"))

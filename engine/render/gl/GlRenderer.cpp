@@ -821,7 +821,17 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     }
     glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(base * sizeof(Instance)),
                     static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)), instances_.data());
-    for (const DrawBatcher::Batch& b : batcher_.batches()) drawBatch(*b.head, base + b.first, b.count);
+    // Software renderers fill pixels only once the commands before them are flushed: a flush
+    // every few thousand triangles lets their threads fill while this one still transforms
+    // and sorts the next (otherwise the two take turns, a frame each).
+    for (const DrawBatcher::Batch& b : batcher_.batches()) {
+      drawBatch(*b.head, base + b.first, b.count);
+      trianglesUnflushed_ += b.count * b.head->mesh->triangleCount();
+      if (trianglesUnflushed_ >= kFlushTriangles) {
+        glFlush();
+        trianglesUnflushed_ = 0;
+      }
+    }
   }
 
   void drawBatch(const DrawItem& head, std::size_t first, std::size_t count) {
@@ -1047,6 +1057,8 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
       g.version = tex->version();
+      // GL has its own copy now; pixels that can be made again need not stay in memory twice.
+      tex->releasePixels();
     }
     return g.id;
   }
@@ -1123,6 +1135,8 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
   Color passAmbient_;
   GLuint instanceVbo_ = 0;
   std::size_t instanceCapacity_ = 0, instanceCursor_ = 0;
+  static constexpr std::size_t kFlushTriangles = 8000;
+  std::size_t trianglesUnflushed_ = 0;
   bool baseInstance_ = false;  // the context draws instances from a base instance (GL 4.2)
   DrawBatcher batcher_;
   std::vector<Instance> instances_;
@@ -1159,7 +1173,19 @@ GlInfo currentGlInfo() {
   return info;
 }
 
-void finishGl() { glFinish(); }
+void* fenceFrame(void* previous) {
+  GLsync now = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  glFlush();  // the renderer's threads start on this frame now
+  if (previous) {
+    glClientWaitSync(static_cast<GLsync>(previous), GL_SYNC_FLUSH_COMMANDS_BIT, GLuint64{1'000'000'000});
+    glDeleteSync(static_cast<GLsync>(previous));
+  }
+  return now;
+}
+
+void dropFrameFence(void* fence) {
+  if (fence) glDeleteSync(static_cast<GLsync>(fence));
+}
 
 std::unique_ptr<RenderBackend> makeGlRenderer() {
 #if defined(__GLIBC__)

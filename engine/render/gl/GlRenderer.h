@@ -18,8 +18,12 @@ struct GlInfo {
 
 /// The current context's version and renderer (zeros when there is none).
 GlInfo currentGlInfo();
-/// Waits until the GL context has finished every command given so far.
-void finishGl();
+/// Ends a frame's commands and waits until the frame before it has been drawn, so that one
+/// frame is drawn while the next is prepared, as a swap chain of two buffers lets a GPU do.
+/// `previous` is what the last call returned (null at first); pass the result to the next call
+/// and, at the end, to dropFrameFence while the context is still current.
+void* fenceFrame(void* previous);
+void dropFrameFence(void* fence);
 /// The GL back end for the current context; nullptr (with a log line) when its shaders do not build.
 std::unique_ptr<RenderBackend> makeGlRenderer();
 

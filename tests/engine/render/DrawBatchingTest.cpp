@@ -49,7 +49,7 @@ TEST_F(Drawing, FarShapesDrawAsStandInsUnlessTheViewZoomsIn) {
     const MaterialRef lit = Material::makeLit(Color::white());
     shape("Near", ball, {0, 0, 3}, lit);
     shape("Far", ball, {0, 0, 150}, lit);
-    shape("FarBig", ball, {0, 0, 150}, lit)->transform().setLocalScale(vec3(12));
+    shape("FarBig", ball, {0, 0, 150}, lit)->transform().setLocalScale(vec3(50));
   });
   DrawList list = rs().collect(*cam);
   EXPECT_EQ(item(list, "Near").mesh, ball.get());
@@ -97,6 +97,7 @@ TEST_F(Drawing, GlassSharesDrawsOnlyWhereNothingBetweenOverlapsOnScreen) {
     shape("Middle", ball, {0, 1.05f, 10}, clear);
     shape("Front", bottle, {0, 1, 8}, green);
   });
+  rs().lodPixels = 0;  // every item as its own mesh: the batches here are by position alone
   const DrawList list = rs().collect(*cam);
   DrawBatcher batcher;
   batcher.groupTransparent(list.transparent, viewProj());

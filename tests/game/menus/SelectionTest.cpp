@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/ui/Image.h"
 #include "game/menus/LevelPress.h"
 #include "game/menus/MissionOneSelection_LS6.h"
 #include "game/scenes/LevelData.h"
@@ -240,6 +241,28 @@ TEST_F(SelectionTest, AMissingPictureIsLoggedAndAPlainColourStandsIn) {
   EXPECT_TRUE(engine::Log::contains("no-such-picture.png\" cannot be read; a plain colour stands in"));
   h->step(1);  // and the screen goes on
   EXPECT_TRUE(pressable("ModeButton1"));
+}
+
+TEST_F(SelectionTest, PicturesAreDecodedOnlyWhenDrawnAndGoWithTheirScreen) {
+  if (!menuart::picture("card")) GTEST_SKIP() << "the build's menu pictures are not drawn";
+  open("Mission_LS6");
+  h->step(30);
+  // Headless nothing is drawn, so no picture of the screen holds pixels.
+  int pictures = 0;
+  for (const engine::Image* img : engine::findObjectsOfType<engine::Image>())
+    if (img->texture) {
+      ++pictures;
+      EXPECT_FALSE(img->texture->hasPixels()) << img->texture->name();
+    }
+  EXPECT_GT(pictures, 8);
+  // The screen's own picture is shared while it lasts, and given back when the screen goes.
+  std::weak_ptr<engine::Texture> card = menuart::picture("card");
+  EXPECT_EQ(card.lock(), menuart::picture("card"));
+  open("MainMenu_LS6");
+  EXPECT_TRUE(card.expired());
+  const engine::TextureRef again = menuart::picture("card");
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->width(), 512);
 }
 
 TEST_F(SelectionTest, ALevelPressWithoutTheSelectionScreenIsRefused) {
