@@ -23,7 +23,8 @@ const char* usage() {
          "  --script FILE          run a scenario (headless or windowed)\n"
          "  --screenshot FILE      windowed: write a PNG of the window when --run-for ends\n"
          "  --frame-times FILE     windowed: write each frame's time in milliseconds, one line per frame\n"
-         "  --render-scale S       windowed: resolution of the 3D view, 0.5..1, or \"auto\" (default) to keep 60 fps\n"
+         "  --render-scale S       windowed: resolution of the 3D view, 0.5..1, or \"auto\" to keep 60 fps\n"
+    "                         (default: the player's Render setting, Auto unless they chose Sharp)\n"
          "  --data-dir DIR         persistent data directory (settings, caches)\n"
          "  --assets-dir DIR       read-only assets directory\n"
          "  --profile FILE         device profile (JSON)\n"
@@ -86,7 +87,7 @@ std::optional<HostOptions> parseOptions(const std::vector<std::string>& args, st
     } else if (a == "--render-scale") {
       if (!value(v)) return std::nullopt;
       if (v == "auto") {
-        o.renderScale = 0;
+        o.renderScale = -1;
       } else if (!parseNumber(v, o.renderScale) || o.renderScale < 0.5 || o.renderScale > 1) {
         error = "--render-scale needs \"auto\" or a number 0.5..1, not \"" + v + "\"";
         return std::nullopt;

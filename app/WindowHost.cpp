@@ -1,5 +1,6 @@
 #include "app/WindowHost.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -20,6 +21,7 @@
 #include "engine/platform/Paths.h"
 #include "engine/render/RenderSystem.h"
 #include "game/scenes/GamePlayFeel.h"
+#include "game/scenes/RenderSetting.h"
 
 namespace app {
 namespace {
@@ -84,12 +86,13 @@ int runWindowed(const HostOptions& o) {
       window->detach(engine);
       return 2;
     }
-    // The 3D view's resolution: adaptive unless a fixed scale was asked for. The budget sits
-    // under 16.7 ms so that the slow frames, not only the typical ones, keep 60 fps.
+    // The 3D view's resolution: the player's choice (adaptive unless they chose Sharp), or the
+    // fixed scale asked for. The budget sits under 16.7 ms so that the slow frames, not only
+    // the typical ones, keep 60 fps.
     auto& render = engine.system<engine::RenderSystem>();
-    render.adaptiveRenderScale = o.renderScale <= 0;
     render.adaptiveScale.budgetMs = 14;
-    render.renderScale = o.renderScale > 0 ? static_cast<float>(o.renderScale) : 1.0f;
+    RenderSetting::hostScale = static_cast<float>(o.renderScale);
+    RenderSetting::apply(render);
     std::ofstream frameTimes;
     if (!o.frameTimes.empty()) {
       frameTimes.open(o.frameTimes, std::ios::trunc);

@@ -126,11 +126,11 @@ class Transform {
 
   GameObject* owner_;
   Transform* parent_ = nullptr;
+  std::uint64_t stamp_ = ++clock_;  // a new object counts as a change; beside parent_ for changedSince
   std::vector<Transform*> children_;
   vec3 localPosition_{0.0f};
   quat localRotation_{1, 0, 0, 0};
   vec3 localScale_{1.0f};
-  std::uint64_t stamp_ = ++clock_;  // a new object counts as a change
 };
 
 }  // namespace engine

@@ -209,6 +209,7 @@ void WorldImpl::addCollider(Collider& c) {
   if (c.slot_) return;
   auto slot = std::make_unique<ColliderSlot>();
   slot->collider = &c;
+  slot->transform = &c.transform();
   slot->index = colliders_.size();
   slot->character = dynamic_cast<CharacterController*>(&c) != nullptr;
   slot->trigger = c.isTrigger();
@@ -604,13 +605,14 @@ void WorldImpl::syncBody(BodySlot& b, std::uint64_t now) {
 }
 
 void WorldImpl::syncCollider(ColliderSlot& s, std::uint64_t now, bool all) {
-  Collider& c = *s.collider;
-  const Transform& t = c.transform();
   // Unmoved, with the same parents and bodies, as it was placed: nothing to tell the world.
-  if (!all && s.placement != Placement::None && !s.shapeDirty && s.trigger == c.isTrigger() &&
-      !(s.owner && s.owner->moved) && !t.changedSince(s.seen))
+  // (A collider that turns trigger or solid leaves the world and comes back as a new slot.)
+  const Transform& t = *s.transform;
+  if (!all && s.placement != Placement::None && !s.shapeDirty && !(s.owner && s.owner->moved) &&
+      !t.changedSince(s.seen))
     return;
   s.seen = now;
+  Collider& c = *s.collider;
   // One walk up the tree: the matrix below the nearest body (or to the root) and that body.
   glm::mat4 m = t.localMatrix();
   BodySlot* owner = nullptr;

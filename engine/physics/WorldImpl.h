@@ -47,7 +47,8 @@ struct ColliderSlot {
   ColliderSlot();
   ~ColliderSlot();
   Collider* collider = nullptr;
-  std::size_t index = 0;  // position in WorldImpl::colliders_
+  const Transform* transform = nullptr;  // the collider's, kept here for the sync's quick look
+  std::size_t index = 0;                 // position in WorldImpl::colliders_
   Placement placement = Placement::None;
   BodySlot* owner = nullptr;  // the body it moves with (members and followers)
   int childIndex = -1;        // members: index in the owner's compound

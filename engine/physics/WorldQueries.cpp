@@ -134,12 +134,13 @@ bool partOf(const WorldImpl& world, const btCollisionObject* o, const Transform*
   return c && c->transform().isChildOf(*mover);
 }
 
-// Whether a character's capsule, centred at `from` and moving to `to` (the same point for a
-// contact test), certainly meets no triangle of a mesh object: every triangle near its path
-// has the whole capsule on one side of its plane, clear of it by more than a hair, and the
-// move does not go towards that plane. A walker resting on the ground is in this case for its
-// climb, for walking downhill and for the test at the start of a move, and the narrow phase
-// against the ground's triangles is most of what those queries cost. When in doubt: false.
+// Whether a character's capsule, centred at `from` and moving straight to `to` (the same point
+// for a push-out test), certainly meets no triangle of a mesh object: for every triangle near
+// its path some axis (the triangle's normal, or one across an edge in its plane) keeps the
+// triangle and the whole path of the capsule apart by more than a hair. A walker on the
+// ground is in this case for its climb, its walk on gentle slopes and its push-out test, and
+// the narrow phase against the ground's triangles is most of what those queries cost. When in
+// doubt: false, and Bullet judges the mesh.
 bool meshClearOfCapsule(const btCollisionObject* o, const btCapsuleShape& capsule, const btVector3& from,
                         const btVector3& to) {
   const btCollisionShape* shape = o->getCollisionShape();
@@ -148,21 +149,27 @@ bool meshClearOfCapsule(const btCollisionObject* o, const btCapsuleShape& capsul
   // More than Bullet's own contact tolerance in its time of impact (0.001), so that it too
   // would find no hit here.
   constexpr btScalar kClear = 0.002f;
-  const btScalar reach = capsule.getRadius() + mesh.getMargin() + kClear;
-  const btTransform toMesh = o->getWorldTransform().inverse();
-  const btVector3 axis = toMesh.getBasis() * btVector3(0, capsule.getHalfHeight(), 0);  // an upright capsule
-  const btVector3 a = toMesh * from, b = toMesh * to;
-  btVector3 lo = a - axis, hi = a - axis;
-  for (const btVector3& p : {a + axis, b - axis, b + axis}) {
-    lo.setMin(p);
-    hi.setMax(p);
-  }
-  const btVector3 grow(reach, reach, reach);
 
   struct Check final : btTriangleCallback {
-    btVector3 start0, start1, motion;
-    btScalar reach;
+    btVector3 path[4];  // the ends of the capsule's segment at the start and at the end: their hull is its path
+    btScalar reach = 0;
     bool clear = true;
+    // Whether the unit axis has the triangle and the path more than `reach` apart.
+    bool separates(const btVector3& axis, const btVector3* t) const {
+      btScalar tlo = axis.dot(t[0]), thi = tlo;
+      for (int i = 1; i < 3; ++i) {
+        const btScalar d = axis.dot(t[i]);
+        tlo = std::min(tlo, d);
+        thi = std::max(thi, d);
+      }
+      btScalar plo = axis.dot(path[0]), phi = plo;
+      for (int i = 1; i < 4; ++i) {
+        const btScalar d = axis.dot(path[i]);
+        plo = std::min(plo, d);
+        phi = std::max(phi, d);
+      }
+      return plo > thi + reach || phi < tlo - reach;
+    }
     void processTriangle(btVector3* t, int, int) override {
       if (!clear) return;
       btVector3 n = (t[1] - t[0]).cross(t[2] - t[0]);
@@ -172,23 +179,29 @@ bool meshClearOfCapsule(const btCollisionObject* o, const btCapsuleShape& capsul
         return;
       }
       n /= len;
-      const btScalar d0 = n.dot(start0 - t[0]), d1 = n.dot(start1 - t[0]);
-      btScalar side;
-      if (std::min(d0, d1) > reach)
-        side = 1;
-      else if (std::max(d0, d1) < -reach)
-        side = -1;
-      else {
-        clear = false;
-        return;
+      if (separates(n, t)) return;
+      for (int i = 0; i < 3; ++i) {
+        const btVector3 across = n.cross(t[(i + 1) % 3] - t[i]);
+        const btScalar l = across.length();
+        if (l > 1e-9f && separates(across / l, t)) return;
       }
-      if (side * n.dot(motion) < 0) clear = false;  // moving towards the plane
+      clear = false;
     }
   } check;
-  check.start0 = a - axis;
-  check.start1 = a + axis;
-  check.motion = b - a;
-  check.reach = reach;
+  check.reach = capsule.getRadius() + mesh.getMargin() + kClear;
+  const btTransform toMesh = o->getWorldTransform().inverse();
+  const btVector3 axis = toMesh.getBasis() * btVector3(0, capsule.getHalfHeight(), 0);  // an upright capsule
+  const btVector3 a = toMesh * from, b = toMesh * to;
+  check.path[0] = a - axis;
+  check.path[1] = a + axis;
+  check.path[2] = b - axis;
+  check.path[3] = b + axis;
+  btVector3 lo = check.path[0], hi = check.path[0];
+  for (int i = 1; i < 4; ++i) {
+    lo.setMin(check.path[i]);
+    hi.setMax(check.path[i]);
+  }
+  const btVector3 grow(check.reach, check.reach, check.reach);
   mesh.processAllTriangles(&check, lo - grow, hi + grow);
   return check.clear;
 }

@@ -28,6 +28,7 @@
 #include "game/shooting/ZoomIndicator.h"
 #include "game/shooting/casthit.h"
 #include "game/ads/FullScreen_IntersController.h"
+#include "game/scenes/RenderSetting.h"
 #include "kits/actioncam/BulletCamera.h"
 #include "kits/touch/TouchZone.h"
 
@@ -105,8 +106,10 @@ void addPauseSettings(const AimingFeelScene& s) {
     if (engine::Text* text = t.get()) text->text = percentText(DesktopAim::sensitivityPercent());
   });
 
+  // Two toggles side by side: the bullet camera and the 3D view's resolution.
   engine::Button* toggle = menuart::button(box, "BulletCameraBtn", bulletCameraLabel(AimingSettings::bulletCameraOn()),
-                                           kTop, vec2(300, 52), vec2(0, -top - 96), "blue", 22);
+                                           kTop, vec2(250, 52), vec2(-132, -top - 96), "blue", 22);
+  RenderSetting::addToggle(box, kTop, vec2(250, 52), vec2(132, -top - 96));
   toggle->onClick.add([b = Ref<engine::Button>(toggle)] {
     AimingSettings::setBulletCameraOn(!AimingSettings::bulletCameraOn());
     engine::Settings::save();
