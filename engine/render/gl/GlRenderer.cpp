@@ -500,13 +500,16 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     if (scaled) glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
     // Where the 3D view shows (all of it unless the overlay hides the rest), in the pixels the
     // cameras draw into and in the screen's.
+    // (The whole pixels that cover a rectangle scaled by sx, sy, within w x h.)
     const auto box = [](const Rect& r, float sx, float sy, int w, int h) {
-      const int x0 = std::clamp(static_cast<int>(std::floor(r.x * sx)), 0, w), x1 = std::clamp(static_cast<int>(std::ceil((r.x + r.width) * sx)), 0, w);
-      const int y0 = std::clamp(static_cast<int>(std::floor(r.y * sy)), 0, h), y1 = std::clamp(static_cast<int>(std::ceil((r.y + r.height) * sy)), 0, h);
-      return PixelBox{x0, y0, x1 - x0, y1 - y0};
+      const auto lo = [](float v, int most) { return std::clamp(static_cast<int>(std::floor(v)), 0, most); };
+      const auto hi = [](float v, int most) { return std::clamp(static_cast<int>(std::ceil(v)), 0, most); };
+      const int x0 = lo(r.x * sx, w), y0 = lo(r.y * sy, h);
+      return PixelBox{x0, y0, hi((r.x + r.width) * sx, w) - x0, hi((r.y + r.height) * sy, h) - y0};
     };
     const Rect window = rs.viewWindow().value_or(Rect{0, 0, static_cast<float>(width_), static_cast<float>(height_)});
-    viewBox_ = box(window, static_cast<float>(viewW_) / static_cast<float>(width_), static_cast<float>(viewH_) / static_cast<float>(height_), viewW_, viewH_);
+    viewBox_ = box(window, static_cast<float>(viewW_) / static_cast<float>(width_),
+                   static_cast<float>(viewH_) / static_cast<float>(height_), viewW_, viewH_);
     const PixelBox screenBox = box(window, 1, 1, width_, height_);
     for (Camera* cam : rs.cameras()) drawCamera(rs, *cam);
     if (scaled && screenBox.w > 0 && screenBox.h > 0) {
