@@ -159,7 +159,14 @@ void main() {
 #ifdef SPEC
   vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
   vec3 v = normalize(vView);
-  vec3 spec = uLightColor[0] * pow(max(dot(n, normalize(v - uLightDir[0])), 0.0), mix(8.0, 120.0, uSpecular)) * uSpecular;
+  // x to the power e near its peak as (1 - e (1 - x) / 8) to the 8th: three squarings
+  // instead of a logarithm and an exponential per pixel.
+  float x = 1.0 - max(dot(n, normalize(v - uLightDir[0])), 0.0);
+  float k = max(1.0 - mix(8.0, 120.0, uSpecular) * 0.125 * x, 0.0);
+  k *= k;
+  k *= k;
+  k *= k;
+  vec3 spec = uLightColor[0] * (k * uSpecular);
   c += spec * vKeep;
   if (alpha < 1.0) {
     // Glass: edges seen at a grazing angle and highlights are more opaque.
