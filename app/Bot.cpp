@@ -585,27 +585,41 @@ void LevelPlayer::afterShot() {
 
 }  // namespace bot
 
+namespace {
+
+/// The script's bot of one engine, and the level it plays (its dialogs). It goes when its
+/// engine shuts down, so that a bot left holding at the end of a run is neither the next run's
+/// nor lifts its finger on an engine already gone.
+struct ScriptBot : engine::System {
+  std::shared_ptr<bot::LevelPlayer> player;
+  engine::Ref<GameDialogs_LS6> playing;
+  void shutdown() override { player.reset(); }
+};
+
+ScriptBot& scriptBot() { return engine::Engine::current().system<ScriptBot>(); }
+
+}  // namespace
+
 void addBotCommands() {
   // One bot for the script: a "bot" with a time limit leaves it holding still, finger and
   // all, so a screenshot can catch it aiming; the next "bot" goes on from there, unless the
   // level was entered again in between (its dialogs are new): then a fresh bot plays it.
-  // The bot is never destroyed at exit: its finger would be lifted on an engine already gone.
-  static std::shared_ptr<bot::LevelPlayer>& player = *new std::shared_ptr<bot::LevelPlayer>();
-  static engine::Ref<GameDialogs_LS6> playing;
   ScriptRunner::addCommand("bot", [](const ScriptCommand& c, ScriptRunner& r) {
     double seconds = -1;
     if (c.words.size() > 2 || (c.words.size() == 2 && !(parseNumber(c.words[1], seconds) && seconds > 0)))
       return std::string("usage: bot [SECONDS]");
-    if (!player || playing.get() != GameDialogs_LS6::instance.get() || !player->tick()) {
-      player = std::make_shared<bot::LevelPlayer>(engine::Settings::getInt("CurrentLevel", 0));
-      playing = GameDialogs_LS6::instance;
-      if (!player->tick()) return std::string("the bot found no level to play");
+    ScriptBot& seat = scriptBot();
+    if (!seat.player || seat.playing.get() != GameDialogs_LS6::instance.get() || !seat.player->tick()) {
+      seat.player = std::make_shared<bot::LevelPlayer>(engine::Settings::getInt("CurrentLevel", 0));
+      seat.playing = GameDialogs_LS6::instance;
+      if (!seat.player->tick()) return std::string("the bot found no level to play");
     }
     const double until = seconds > 0 ? engine::Time::time() + seconds : -1;
     r.waitUntil([until] {
       if (until >= 0 && engine::Time::time() >= until) return true;
-      if (player->tick()) return false;
-      std::cout << bot::describe(player->result()) << std::endl;
+      std::shared_ptr<bot::LevelPlayer>& player = scriptBot().player;
+      if (player && player->tick()) return false;
+      if (player) std::cout << bot::describe(player->result()) << std::endl;
       player.reset();
       return true;
     });

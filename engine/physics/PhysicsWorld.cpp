@@ -4,8 +4,27 @@
 
 namespace engine {
 
+namespace {
+// The last world looked up and its engine: every query asks for the world, and most ask the
+// same engine as the one before. A world forgets itself here when it goes.
+PhysicsWorld* lastWorld = nullptr;
+const Engine* lastEngine = nullptr;
+}  // namespace
+
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<physics_detail::WorldImpl>()) {}
-PhysicsWorld::~PhysicsWorld() = default;
+
+PhysicsWorld::~PhysicsWorld() {
+  if (lastWorld == this) lastWorld = nullptr;
+}
+
+PhysicsWorld& PhysicsWorld::current() {
+  Engine& engine = Engine::current();
+  if (!lastWorld || lastEngine != &engine) {
+    lastWorld = &engine.system<PhysicsWorld>();
+    lastEngine = &engine;
+  }
+  return *lastWorld;
+}
 
 void PhysicsWorld::fixedStep(float dt) { impl_->step(dt); }
 

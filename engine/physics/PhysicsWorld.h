@@ -21,7 +21,7 @@ class PhysicsWorld final : public System {
   ~PhysicsWorld() override;
 
   /// The physics world of the current engine, made on first use.
-  static PhysicsWorld& current() { return Engine::current().system<PhysicsWorld>(); }
+  static PhysicsWorld& current();
 
   /// Before other systems within a phase, so their fixed-step work sees the new poses.
   int order() const override { return -100; }

@@ -114,14 +114,14 @@ void simplifyProfile(std::span<const vec2> in, std::size_t a, std::size_t b, flo
   simplifyProfile(in, worst, b, tolerance, keep);
 }
 
-// Stand-ins of a lathed shape: half the segments each time, down to five, and the profile
+// Stand-ins of a lathed shape: half the segments each time, down to four, and the profile
 // simplified to about the same tolerance as the coarser ring.
 std::vector<Mesh::Lod> latheLods(const std::vector<vec2>& profile, int segments, const std::string& name) {
   std::vector<Mesh::Lod> out;
   float radius = 0;
   for (const vec2& q : profile) radius = std::max(radius, std::abs(q.x));
   for (int s = std::clamp(segments, 3, 512);;) {
-    const int next = std::max(5, s / 2);
+    const int next = std::max(4, s / 2);
     if (static_cast<float>(next) > 0.75f * static_cast<float>(s)) break;
     s = next;
     const float ring = radius * (1 - std::cos(kPi / static_cast<float>(s)));

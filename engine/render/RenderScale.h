@@ -18,16 +18,24 @@ class AdaptiveRenderScale {
   /// Frames looked at together; their 90th-percentile time is what is compared with the budget.
   std::size_t window = 20;
 
-  /// Feeds the time one frame took (ms); returns the scale to draw the coming frames at.
-  float update(double frameMs);
-  float scale() const { return scale_; }
+  /// The views kept apart: the whole screen, and the world seen through a window of it (a
+  /// scope's lens), which costs another amount per pixel. Each has its own scale, so raising
+  /// or dropping the scope starts at the scale that suited that view, not at the other's.
+  enum View { Full = 0, Windowed = 1 };
+
+  /// Feeds the time one frame of a view took (ms); returns the scale to draw it at from now on.
+  float update(double frameMs, View view = Full);
+  float scale(View view = Full) const { return views_[view].scale; }
   /// Back to full resolution, forgetting what was measured (after a scene change, a resize).
   void reset();
 
  private:
-  float scale_ = 1.0f;
-  std::vector<double> frames_;
-  int quietWindows_ = 0;
+  struct State {
+    float scale = 1.0f;
+    std::vector<double> frames;
+    int quietWindows = 0;
+  };
+  State views_[2];
 };
 
 }  // namespace engine

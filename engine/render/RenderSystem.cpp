@@ -164,6 +164,8 @@ void RenderSystem::add(ParticleSystem& p) { addLive(particles_, p); }
 
 void RenderSystem::draw() {
   ++framesDrawn_;
+  drawnView_ = viewWindow_ ? AdaptiveRenderScale::Windowed : AdaptiveRenderScale::Full;
+  if (adaptiveRenderScale) renderScale = adaptiveScale.scale(drawnView_);
   backend_->drawScene(*this);
 }
 

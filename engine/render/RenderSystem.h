@@ -86,9 +86,10 @@ class RenderSystem : public System {
   /// When set, renderScale follows the frame times the host reports, to keep their budget.
   bool adaptiveRenderScale = false;
   AdaptiveRenderScale adaptiveScale;
-  /// The host reports how long each frame took (ms, events to presented picture).
+  /// The host reports how long each frame took (ms, events to presented picture). The scale
+  /// is kept for the full view and for the view through a window apart (see AdaptiveRenderScale).
   void frameTook(double ms) {
-    if (adaptiveRenderScale) renderScale = adaptiveScale.update(ms);
+    if (adaptiveRenderScale) renderScale = adaptiveScale.update(ms, drawnView_);
   }
 
   // [SECTION] Where the 3D view shows
@@ -130,6 +131,7 @@ class RenderSystem : public System {
   mutable std::vector<Ref<ParticleSystem>> particles_;
   std::vector<std::string> screenshots_;
   std::optional<Rect> viewWindow_;
+  AdaptiveRenderScale::View drawnView_ = AdaptiveRenderScale::Full;  // what the last frame showed
   std::vector<CameraRecord> lastFrame_;
   std::uint64_t framesDrawn_ = 0;
   bool recording_ = false;

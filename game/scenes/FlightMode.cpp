@@ -11,6 +11,7 @@
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/GameUI.h"
 #include "game/scenes/EnemyData.h"
+#include "game/scenes/MenuArt.h"
 #include "game/scenes/SceneWidgets.h"
 #include "game/shooting/Gun.h"
 #include "game/shooting/SniperRig.h"
@@ -91,8 +92,8 @@ void buildFlightMode(const FlightModeScene& scene) {
   constexpr float kWeaponRow = 262;
   const char* names[] = {"GUN", "CANNON", "ROCKETS", "MISSILE"};
   for (int i = 0; i < 4; ++i) {
-    engine::Image* icon = widgets::image(hud, std::string("WeaponIcon") + names[i], kBottomRight, vec2(170, 44),
-                                         vec2(-230, kWeaponRow), Color{0.85f, 0.55f, 0.15f, 0.85f});
+    engine::Image* icon = menuart::pictureImage(hud, std::string("WeaponIcon") + names[i], "button_orange", kBottomRight,
+                                                vec2(170, 44), vec2(-230, kWeaponRow), Color{0.85f, 0.55f, 0.15f, 0.85f});
     widgets::text(&icon->gameObject(), "Name", names[i], kCentre, vec2(160, 40), vec2(0), 24);
     icon->gameObject().setActive(i == 0);
     ui->weaponicons.emplace_back(&icon->gameObject());
@@ -111,13 +112,16 @@ void buildFlightMode(const FlightModeScene& scene) {
   fire->label = "FIRE";
   fire->anchor = kits::Anchor::BottomRight;
   fire->area = engine::Rect{-40, -40, 170, 170};
-  fire->color = Color{1, 0.35f, 0.25f, 0.45f};
+  // The round red trigger of the menus' icons, clearer while held.
+  fire->image = menuart::picture("icon_fire");
+  fire->color = fire->image ? Color{1, 1, 1, 0.6f} : Color{1, 0.35f, 0.25f, 0.45f};
   auto* stick = GameObject::create("FlightStick", &controls->transform())->addComponent<kits::FlightStick>();
   stick->exclude.emplace_back(fire);
-  widgets::button(controls, "WeaponBtn", "WEAPON", kBottomRight, vec2(170, 64), vec2(-230, 190), [] {
-    if (kits::WeaponController* w = playerWeapons()) w->SwitchWeapon();
-  });
-  widgets::button(controls, "ViewBtn", "VIEW", kBottomLeft, vec2(130, 60), vec2(90, 60), [] {
+  menuart::button(controls, "WeaponBtn", "WEAPON", kBottomRight, vec2(170, 64), vec2(-230, 190), "blue", 26)
+      ->onClick.add([] {
+        if (kits::WeaponController* w = playerWeapons()) w->SwitchWeapon();
+      });
+  menuart::button(controls, "ViewBtn", "VIEW", kBottomLeft, vec2(130, 60), vec2(90, 60), "blue", 26)->onClick.add([] {
     if (auto* view = engine::findObjectOfType<kits::FlightView>()) view->SwitchCamera();
   });
   if (GameDialogs_LS6* d = scene.dialogs) {

@@ -750,6 +750,9 @@ int main(int argc, char** argv) {
          c.line(52, 42, 52, 86, 15, arrowWhite);
          c.line(76, 42, 76, 86, 15, arrowWhite);
        }); }},
+      {"icon_fire", [&] { return roundIcon(red, [&](Canvas& c) {
+         c.ring(64, 64, 40, 44, rgb(1, 1, 1, 0.35f));
+       }); }},
       {"bar_track", barTrack},
       {"bar_fill", barFill},
       {"bottle", [] { return bottle(false); }},

@@ -1,7 +1,11 @@
 // The renderer in a real window: frames per second for 2,000 lit shapes under a UI at
 // 1280 x 720, and the time from nothing to the first frame of the demo scene on screen.
-// Run it with SDL_VIDEODRIVER=offscreen (set here when unset) and LP_NUM_THREADS for Mesa's
-// software renderer; SHARDSHOT_BENCH_SHOT=FILE writes a PNG of the last frame of each scene.
+// The shapes are drawn at full resolution ("adaptive" 0), and also as the game's window
+// draws (1): each frame's time, events to presented picture, fed to the adaptive render
+// scale of the 3D view with the game's budget, so the figure is what a player would see;
+// the counter "scale" is where it settled. Run it with SDL_VIDEODRIVER=offscreen (set here
+// when unset), taskset -c 0,1 and LP_NUM_THREADS=2 for Mesa's software renderer on two
+// cores; SHARDSHOT_BENCH_SHOT=DIR writes a PNG of the last frame of each scene.
 
 #include <benchmark/benchmark.h>
 
@@ -95,25 +99,31 @@ void buildField(engine::Scene&) {
 }
 
 // Frames per second of one scene in the offscreen window; the scene's name names the screenshot.
-void measureFrames(benchmark::State& state, const char* shot, void (*registerScene)(engine::SceneManager&)) {
+void measureFrames(benchmark::State& state, const char* shot, void (*registerScene)(engine::SceneManager&),
+                   bool adaptive = false) {
   useOffscreenDriver();
   auto window = openWindow();
   if (!window) return state.SkipWithError("no window");
   {
     Engine engine;
     window->attach(engine);
+    auto& render = engine.system<RenderSystem>();
+    render.adaptiveRenderScale = adaptive;
+    render.adaptiveScale.budgetMs = 14;  // as the game's window sets it
     registerScene(engine.scenes());
     engine.scenes().loadNow(0);
-    for (int i = 0; i < 3; ++i) {  // uploads and first-use costs stay out of the measure
-      engine.runFrame(1.0 / 60);
-      window->present();
-    }
-    for (auto _ : state) {
+    const auto frame = [&] {
+      const auto start = std::chrono::steady_clock::now();
       window->pumpEvents(engine);
       engine.runFrame(1.0 / 60);
       window->present();
-    }
+      render.frameTook(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    };
+    // Uploads and first-use costs stay out of the measure; the adaptive scale settles.
+    for (int i = 0; i < (adaptive ? 120 : 3); ++i) frame();
+    for (auto _ : state) frame();
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["scale"] = render.renderScale;
     shoot(shot);
     engine.runFrame(1.0 / 60);
     window->detach(engine);
@@ -122,9 +132,17 @@ void measureFrames(benchmark::State& state, const char* shot, void (*registerSce
 
 void BM_Frame_2000LitShapesAndUi(benchmark::State& state) {
   gShapeMix = static_cast<int>(state.range(0));
-  measureFrames(state, "field", [](engine::SceneManager& scenes) { scenes.registerScene("Field", buildField); });
+  measureFrames(
+      state, "field", [](engine::SceneManager& scenes) { scenes.registerScene("Field", buildField); }, state.range(1) != 0);
 }
-BENCHMARK(BM_Frame_2000LitShapesAndUi)->ArgName("mixed")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(300);
+BENCHMARK(BM_Frame_2000LitShapesAndUi)
+    ->ArgNames({"mixed", "adaptive"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(300);
 
 void BM_Frame_Demo(benchmark::State& state) { measureFrames(state, "demo", app::registerDemoScene); }
 BENCHMARK(BM_Frame_Demo)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(300);

@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/GameObject.h"
@@ -37,9 +38,9 @@ constexpr int kMaxLights = 4;
 // turned by the model matrix with each axis's scale divided out twice, which is the inverse
 // transpose for any rotation and scale without shear. Light, fog and emission are worked
 // out per vertex (the shapes are low-poly, the lights directional and the fog far), and the
-// fragment shader gets a colour to multiply the texture by and one to add: software
-// renderers pay for every instruction and every interpolated value per pixel. Highlights,
-// and the rim of glass, stay per pixel. The shaders are compiled in variants (TEX, SPEC,
+// fragment shader gets a colour to multiply the texture by and one to add (their sum alone
+// where there is no texture): software renderers pay for every instruction and every
+// interpolated value per pixel. Highlights, and the rim of glass, stay per pixel. The shaders are compiled in variants (TEX, SPEC,
 // UNLIT, FOG, MORE_LIGHTS, EMISSIVE, TWO_SIDED) rather than branching on uniforms, since
 // software renderers pay for both sides of a branch.
 const char* kMeshVs = R"(
@@ -62,8 +63,10 @@ uniform vec3 uEye;
 uniform float uFogDensity;
 uniform vec3 uFogColor;
 uniform vec3 uEmission;
-out vec4 vMul;  // rgb: what the texture is multiplied by; a: alpha
+out vec4 vMul;  // rgb: what the texture is multiplied by (without one: the colour); a: alpha
+#ifdef TEX
 out vec3 vAdd;  // added after: emission and fog
+#endif
 #ifdef TWO_SIDED
 out vec4 vMulBack;
 #endif
@@ -112,9 +115,14 @@ void main() {
   vMulBack = vec4(base.rgb * lightFor(-n) * keep, base.a);
 #endif
 #endif
-  vAdd = add;
 #ifdef TEX
+  vAdd = add;
   vUv = aUv * uUvScale;
+#else
+  vMul.rgb += add;
+#ifdef TWO_SIDED
+  vMulBack.rgb += add;
+#endif
 #endif
 #ifdef SPEC
   vNormal = n;
@@ -127,11 +135,11 @@ void main() {
 
 const char* kMeshFs = R"(
 in vec4 vMul;
-in vec3 vAdd;
 #ifdef TWO_SIDED
 in vec4 vMulBack;
 #endif
 #ifdef TEX
+in vec3 vAdd;
 in vec2 vUv;
 uniform sampler2D uTex;
 #endif
@@ -152,13 +160,22 @@ void main() {
 #endif
 #ifdef TEX
   m *= texture(uTex, vUv);
-#endif
   vec3 c = m.rgb + vAdd;
+#else
+  vec3 c = m.rgb;
+#endif
   float alpha = m.a;
 #ifdef SPEC
   vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
   vec3 v = normalize(vView);
-  vec3 spec = uLightColor[0] * pow(max(dot(n, normalize(v - uLightDir[0])), 0.0), mix(8.0, 120.0, uSpecular)) * uSpecular;
+  // x to the power e near its peak as (1 - e (1 - x) / 8) to the 8th: three squarings
+  // instead of a logarithm and an exponential per pixel.
+  float x = 1.0 - max(dot(n, normalize(v - uLightDir[0])), 0.0);
+  float k = max(1.0 - mix(8.0, 120.0, uSpecular) * 0.125 * x, 0.0);
+  k *= k;
+  k *= k;
+  k *= k;
+  vec3 spec = uLightColor[0] * (k * uSpecular);
   c += spec * vKeep;
   if (alpha < 1.0) {
     // Glass: edges seen at a grazing angle and highlights are more opaque.
@@ -170,27 +187,47 @@ void main() {
 }
 )";
 
-// The sky: the view direction comes from the vertex shader (it is linear across the screen
-// before normalising), the gradient uses a rational curve instead of pow and the sun's glow
-// powers of two by squaring, which keeps it cheap on software renderers.
-const char* kSkyVs = R"(#version 330 core
-uniform mat4 uInvViewProj;
-uniform vec3 uEye;
+// The sky: a dome of directions round the eye, drawn at the far plane. The gradient (a
+// rational curve instead of pow) and where the clouds and stars lie are worked out per vertex,
+// the rings crowding towards the horizon where the gradient bends; the pixels only add the
+// sun (its powers of two by squaring) where it reaches, and fetch the cloud layer. A sky
+// wrapped from a texture looks its direction up per pixel.
+const char* kSkyVs = R"(
+layout(location = 0) in vec3 aDir;
+uniform mat4 uViewRotProj;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uBottom;
+uniform float uSharpness;
+uniform vec3 uSunDir;
+uniform float uSunCos;
 out vec3 vDir;
+out vec3 vColor;
+out float vSunDot;
+out vec2 vLayer;
+out float vHigh;
 void main() {
-  vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
-  vec4 h = uInvViewProj * vec4(p, 1.0, 1.0);
-  vDir = h.xyz - uEye * h.w;
-  gl_Position = vec4(p, 1.0, 1.0);
+  vDir = aDir;
+#ifndef TEXTURED
+  float y = abs(aDir.y);
+  float k = aDir.y >= 0.0 ? uSharpness : uSharpness * 2.0;
+  float t = y * k / (y * (k - 1.0) + 1.0);  // 0 at the horizon, 1 straight up or down; steeper near 0 for larger k
+  vColor = mix(uHorizon, aDir.y >= 0.0 ? uTop : uBottom, t);
+  vSunDot = uSunCos < 1.0 ? dot(aDir, uSunDir) : -2.0;
+  // Clouds and stars on a flat layer overhead, fading to the horizon.
+  vLayer = aDir.xz / (max(aDir.y, 0.0) + 0.12);
+  vHigh = clamp(aDir.y * 6.0, 0.0, 1.0);
+#endif
+  gl_Position = (uViewRotProj * vec4(aDir, 1.0)).xyww;
 }
 )";
 
 const char* kSkyFs = R"(
 in vec3 vDir;
-uniform vec3 uTop;
-uniform vec3 uHorizon;
-uniform vec3 uBottom;
-uniform float uSharpness;
+in vec3 vColor;
+in float vSunDot;
+in vec2 vLayer;
+in float vHigh;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 uniform float uSunCos;
@@ -203,44 +240,34 @@ uniform vec2 uCloudDrift;
 uniform vec3 uStarColor;
 out vec4 frag;
 void main() {
-  vec3 dir = normalize(vDir);
-  vec3 c;
 #ifdef TEXTURED
-  {
-    float u = atan(dir.x, dir.z) / 6.2831853 + 0.5;
-    float v = asin(clamp(dir.y, -1.0, 1.0)) / 3.1415927 + 0.5;
-    c = texture(uTex, vec2(u, v)).rgb;
-  }
+  vec3 dir = normalize(vDir);
+  float u = atan(dir.x, dir.z) / 6.2831853 + 0.5;
+  float v = asin(clamp(dir.y, -1.0, 1.0)) / 3.1415927 + 0.5;
+  vec3 c = texture(uTex, vec2(u, v)).rgb;
 #else
-  {
-    float y = abs(dir.y);
-    float k = dir.y >= 0.0 ? uSharpness : uSharpness * 2.0;
-    float t = y * k / (y * (k - 1.0) + 1.0);  // 0 at the horizon, 1 straight up or down; steeper near 0 for larger k
-    c = mix(uHorizon, dir.y >= 0.0 ? uTop : uBottom, t);
-    if (uSunCos < 1.0) {
-      float s = max(dot(dir, uSunDir), 0.0);
-      float s2 = s * s, s4 = s2 * s2, s8 = s4 * s4, s16 = s8 * s8;
-      float s256 = s16 * s16;
-      s256 *= s256;
-      s256 *= s256;
-      float disc = clamp((s - uSunCos) * 4000.0 + 0.5, 0.0, 1.0);
-      c += uSunColor * (s8 * s4 * 0.35 + s256 * 0.4 + disc);
-    }
+  vec3 c = vColor;
+  // The sun's glow fades out within about 55 degrees of it; pixels farther off skip it.
+  if (vSunDot > 0.55) {
+    float s = max(dot(normalize(vDir), uSunDir), 0.0);
+    float s2 = s * s, s4 = s2 * s2, s8 = s4 * s4, s16 = s8 * s8;
+    float s256 = s16 * s16;
+    s256 *= s256;
+    s256 *= s256;
+    float disc = clamp((s - uSunCos) * 4000.0 + 0.5, 0.0, 1.0);
+    c += uSunColor * (s8 * s4 * 0.35 + s256 * 0.4 + disc);
+  }
 #if defined(CLOUDS) || defined(STARS)
-    // Clouds and stars on a flat layer overhead: one texture fetch each, fading to the horizon.
-    if (dir.y > 0.0) {
-      vec2 layer = dir.xz / (dir.y + 0.12);
-      float high = clamp(dir.y * 6.0, 0.0, 1.0);
+  if (vHigh > 0.0) {
 #ifdef STARS
-      c += uStarColor * texture(uStars, layer * 0.9).a * high;
+    c += uStarColor * texture(uStars, vLayer * 0.9).a * vHigh;
 #endif
 #ifdef CLOUDS
-      vec4 cl = texture(uClouds, layer * 0.18 + uCloudDrift);
-      c = mix(c, uCloudColor * cl.rgb, cl.a * uCloudCover * high);
-#endif
-    }
+    vec4 cl = texture(uClouds, vLayer * 0.18 + uCloudDrift);
+    c = mix(c, uCloudColor * cl.rgb, cl.a * uCloudCover * vHigh);
 #endif
   }
+#endif
 #endif
   frag = vec4(c, 1.0);
 }
@@ -416,6 +443,7 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     glGenBuffers(1, &instanceVbo_);
     baseInstance_ = epoxy_gl_version() >= 42 || epoxy_has_gl_extension("GL_ARB_base_instance");
     glGenVertexArrays(1, &emptyVao_);
+    makeSkyDome();
     // Effects: one dynamic buffer refilled for each batch.
     glGenVertexArrays(1, &fxVao_);
     glGenBuffers(1, &fxVbo_);
@@ -452,10 +480,10 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
       if (p) glDeleteProgram(p);
     for (GLuint p : {fxProg_, uiProg_, uiFlatProg_, stretchProg_})
       if (p) glDeleteProgram(p);
-    GLuint vaos[] = {emptyVao_, fxVao_, uiVao_};
-    glDeleteVertexArrays(3, vaos);
-    GLuint bufs[] = {fxVbo_, uiVbo_, instanceVbo_};
-    glDeleteBuffers(3, bufs);
+    GLuint vaos[] = {emptyVao_, fxVao_, uiVao_, skyVao_};
+    glDeleteVertexArrays(4, vaos);
+    GLuint bufs[] = {fxVbo_, uiVbo_, instanceVbo_, skyVbo_, skyIbo_};
+    glDeleteBuffers(5, bufs);
   }
 
   std::string name() const override { return "opengl"; }
@@ -483,13 +511,16 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     if (scaled) glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
     // Where the 3D view shows (all of it unless the overlay hides the rest), in the pixels the
     // cameras draw into and in the screen's.
+    // (The whole pixels that cover a rectangle scaled by sx, sy, within w x h.)
     const auto box = [](const Rect& r, float sx, float sy, int w, int h) {
-      const int x0 = std::clamp(static_cast<int>(std::floor(r.x * sx)), 0, w), x1 = std::clamp(static_cast<int>(std::ceil((r.x + r.width) * sx)), 0, w);
-      const int y0 = std::clamp(static_cast<int>(std::floor(r.y * sy)), 0, h), y1 = std::clamp(static_cast<int>(std::ceil((r.y + r.height) * sy)), 0, h);
-      return PixelBox{x0, y0, x1 - x0, y1 - y0};
+      const auto lo = [](float v, int most) { return std::clamp(static_cast<int>(std::floor(v)), 0, most); };
+      const auto hi = [](float v, int most) { return std::clamp(static_cast<int>(std::ceil(v)), 0, most); };
+      const int x0 = lo(r.x * sx, w), y0 = lo(r.y * sy, h);
+      return PixelBox{x0, y0, hi((r.x + r.width) * sx, w) - x0, hi((r.y + r.height) * sy, h) - y0};
     };
     const Rect window = rs.viewWindow().value_or(Rect{0, 0, static_cast<float>(width_), static_cast<float>(height_)});
-    viewBox_ = box(window, static_cast<float>(viewW_) / static_cast<float>(width_), static_cast<float>(viewH_) / static_cast<float>(height_), viewW_, viewH_);
+    viewBox_ = box(window, static_cast<float>(viewW_) / static_cast<float>(width_),
+                   static_cast<float>(viewH_) / static_cast<float>(height_), viewW_, viewH_);
     const PixelBox screenBox = box(window, 1, 1, width_, height_);
     for (Camera* cam : rs.cameras()) drawCamera(rs, *cam);
     if (scaled && screenBox.w > 0 && screenBox.h > 0) {
@@ -695,9 +726,9 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
       glUniform3fv(glGetUniformLocation(prog, "uStarColor"), 1, glm::value_ptr(starColor));
     }
     glActiveTexture(GL_TEXTURE0);
-    const glm::mat4 inv = glm::inverse(viewProj);
-    glUniformMatrix4fv(glGetUniformLocation(prog, "uInvViewProj"), 1, GL_FALSE, glm::value_ptr(inv));
-    glUniform3fv(glGetUniformLocation(prog, "uEye"), 1, glm::value_ptr(eye));
+    // The camera's turn without its place: the dome stays centred on the eye.
+    const glm::mat4 viewRotProj = viewProj * glm::translate(glm::mat4(1.0f), eye);
+    glUniformMatrix4fv(glGetUniformLocation(prog, "uViewRotProj"), 1, GL_FALSE, glm::value_ptr(viewRotProj));
     glUniform3fv(glGetUniformLocation(prog, "uTop"), 1, glm::value_ptr(rgb(s.top)));
     glUniform3fv(glGetUniformLocation(prog, "uHorizon"), 1, glm::value_ptr(rgb(s.horizon)));
     glUniform3fv(glGetUniformLocation(prog, "uBottom"), 1, glm::value_ptr(rgb(s.bottom)));
@@ -712,10 +743,45 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
       glActiveTexture(GL_TEXTURE0);
       glBindTexture(GL_TEXTURE_2D, textureId(s.texture));
     }
-    glBindVertexArray(emptyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(skyVao_);
+    glDrawElements(GL_TRIANGLES, skyCount_, GL_UNSIGNED_SHORT, nullptr);
     glDepthMask(GL_TRUE);
     glEnable(GL_CULL_FACE);
+  }
+
+  // The sky's dome: rings of directions from straight down to straight up, closest together
+  // round the horizon where the gradient bends most.
+  void makeSkyDome() {
+    static constexpr float kRings[] = {0, 1, 2, 3, 4.5f, 6.5f, 9, 12, 16, 21, 27, 34, 42, 51, 61, 72, 84, 90};
+    constexpr int kAround = 64;
+    std::vector<float> elevations;
+    for (std::size_t i = std::size(kRings) - 1; i > 0; --i) elevations.push_back(-kRings[i]);
+    for (float e : kRings) elevations.push_back(e);
+    std::vector<vec3> dirs;
+    for (float e : elevations)
+      for (int a = 0; a <= kAround; ++a) {
+        const float el = glm::radians(e), az = 2 * kPi * static_cast<float>(a) / kAround;
+        dirs.emplace_back(std::cos(el) * std::sin(az), std::sin(el), std::cos(el) * std::cos(az));
+      }
+    std::vector<std::uint16_t> idx;
+    const auto at = [&](std::size_t ring, int a) {
+      return static_cast<std::uint16_t>(ring * (kAround + 1) + static_cast<std::size_t>(a));
+    };
+    for (std::size_t r = 0; r + 1 < elevations.size(); ++r)
+      for (int a = 0; a < kAround; ++a)
+        idx.insert(idx.end(), {at(r, a), at(r + 1, a), at(r + 1, a + 1), at(r, a), at(r + 1, a + 1), at(r, a + 1)});
+    glGenVertexArrays(1, &skyVao_);
+    glGenBuffers(1, &skyVbo_);
+    glGenBuffers(1, &skyIbo_);
+    glBindVertexArray(skyVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, skyVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(dirs.size() * sizeof(vec3)), dirs.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, skyIbo_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(std::uint16_t)), idx.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(vec3), nullptr);
+    glBindVertexArray(0);
+    skyCount_ = static_cast<GLsizei>(idx.size());
   }
 
   // A new camera pass: the frame's uniforms reach each program variant when it is first used in it.
@@ -738,7 +804,7 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     if (flags & kSkyTextured) src += "#define TEXTURED 1\n";
     if (flags & kSkyClouds) src += "#define CLOUDS 1\n";
     if (flags & kSkyStars) src += "#define STARS 1\n";
-    p = program(kSkyVs, (src + kSkyFs).c_str(), "sky");
+    p = program((src + kSkyVs).c_str(), (src + kSkyFs).c_str(), "sky");
     skyFailed_[flags & 7u] = p == 0;
     return p;
   }
@@ -1143,6 +1209,8 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
   DrawBatcher batcher_;
   std::vector<Instance> instances_;
   GLuint emptyVao_ = 0, fxVao_ = 0, fxVbo_ = 0, uiVao_ = 0, uiVbo_ = 0;
+  GLuint skyVao_ = 0, skyVbo_ = 0, skyIbo_ = 0;
+  GLsizei skyCount_ = 0;
   std::unordered_map<const Mesh*, GpuMesh> meshes_;
   std::unordered_map<const Texture*, GpuTexture> textures_;
   std::vector<Light*> lights_;

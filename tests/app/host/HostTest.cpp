@@ -215,6 +215,11 @@ TEST_F(HostTest, TheBotCommandPlaysTheLoadedLevelInAScript) {
   EXPECT_EQ(run("bot 0.5\nbot\nexpect \"misionsucess\"\n", {"--level", "1"}), 0);
   EXPECT_EQ(engine::SettingsStore((dir / "data" / "settings.json").string()).getInt("mode1_currentLvl"), 2);
   EXPECT_EQ(run("bot 2x\n", {"--level", "1"}), 1);
+  // A bot left holding at the end of a run is not the next run's, and goes quietly with the
+  // process (after every engine).
+  EXPECT_EQ(run("bot 0.5\nquit\n", {"--level", "1"}), 0);
+  EXPECT_EQ(run("bot\nexpect \"misionsucess\"\n", {"--level", "1"}), 0);
+  EXPECT_EQ(run("bot 0.5\nquit\n", {"--level", "1"}), 0);
 }
 
 // A recorded run is written as feeds at frame offsets and, played with the same seed, does

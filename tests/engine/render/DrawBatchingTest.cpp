@@ -64,6 +64,29 @@ TEST_F(Drawing, FarShapesDrawAsStandInsUnlessTheViewZoomsIn) {
   EXPECT_EQ(item(rs().collect(*cam), "Far").mesh, ball.get());
 }
 
+// The world pose a renderer keeps between frames follows every change that moves it: its
+// parent moving, a mesh swapped, a mesh edited in place.
+TEST_F(Drawing, KeptWorldBoundsFollowParentsAndMeshes) {
+  GameObject *parent = nullptr, *child = nullptr;
+  load([&] {
+    parent = GameObject::create("Parent");
+    child = shape("Child", Mesh::box(), {1, 0, 0}, Material::makeLit(Color::white()));
+    child->transform().setParent(&parent->transform(), false);
+  });
+  auto* r = child->getComponent<MeshRenderer>();
+  EXPECT_NEAR(r->worldBounds().center.x, 1, 1e-5f);
+  parent->transform().setPosition({0, 5, 0});
+  EXPECT_NEAR(r->worldBounds().center.y, 5, 1e-5f);
+  parent->transform().setLocalScale(vec3(3));
+  EXPECT_NEAR(r->worldBounds().extents.x, 1.5f, 1e-5f);
+  EXPECT_NEAR(r->worldMatrix()[3].x, 3, 1e-5f);
+  r->mesh = Mesh::box(vec3(2));
+  EXPECT_NEAR(r->worldBounds().extents.x, 3, 1e-5f);
+  for (vec3& p : r->mesh->positions) p.x += 1;
+  r->mesh->markChanged();
+  EXPECT_NEAR(r->worldBounds().center.x, 6, 1e-5f);
+}
+
 TEST_F(Drawing, OpaqueShapesGatherByKeyInTheOrderOfTheirNearestMember) {
   const MeshRef box = Mesh::box();
   load([&] {

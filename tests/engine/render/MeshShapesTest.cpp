@@ -228,7 +228,7 @@ TEST(LevelOfDetail, DetailForPicksTheCoarsestWithinTheToleranceAndEditsDropTheSt
   EXPECT_EQ(&ball->detailFor((lods[0].error + lods[1].error) / 2), lods[0].mesh.get());
   EXPECT_EQ(&ball->detailFor(1e9f), lods.back().mesh.get());
   // Shapes of few triangles have none, nor do boxes, planes and height fields.
-  EXPECT_TRUE(Mesh::cylinder(0.5f, 1, 6)->lods().empty());
+  EXPECT_TRUE(Mesh::cylinder(0.5f, 1, 5)->lods().empty());
   EXPECT_FALSE(Mesh::box()->hasLods());
   EXPECT_FALSE(Mesh::noiseGrid(10, 10, 8, 1, 4, 1)->hasLods());
   EXPECT_FALSE(Mesh::merge(std::vector<Mesh::Part>{{Mesh::box()}})->hasLods());

@@ -64,4 +64,29 @@ TEST(AdaptiveRenderScale, StaysWithinItsLimitsAndOneStallDoesNotCrushIt) {
   EXPECT_FLOAT_EQ(control.scale(), 1.0f);
 }
 
+TEST(AdaptiveRenderScale, TheFullViewAndTheScopeKeepTheirOwnScales) {
+  AdaptiveRenderScale control;
+  control.budgetMs = 14;
+  // The full view is heavy (fits at 0.71); the world through the lens is light (fits at 1).
+  const Load full{4, 18}, lens{3, 9};
+  std::vector<double> afterSwitch;
+  for (int turn = 0; turn < 8; ++turn) {
+    const auto view = turn % 2 ? AdaptiveRenderScale::Windowed : AdaptiveRenderScale::Full;
+    const Load load = turn % 2 ? lens : full;
+    for (int i = 0; i < 300; ++i) {
+      const double s = control.scale(view);
+      const double ms = load.fixedMs + load.pixelMs * s * s;
+      if (turn >= 4 && i < 20) afterSwitch.push_back(ms);
+      control.update(ms, view);
+    }
+  }
+  EXPECT_FLOAT_EQ(control.scale(AdaptiveRenderScale::Windowed), 1.0f);
+  EXPECT_LE(control.scale(AdaptiveRenderScale::Full), 0.75f);
+  // Raising or dropping the scope, the first frames already fit: each view starts at its own scale.
+  EXPECT_LE(*std::max_element(afterSwitch.begin(), afterSwitch.end()), 14.0);
+  control.reset();
+  EXPECT_FLOAT_EQ(control.scale(AdaptiveRenderScale::Full), 1.0f);
+  EXPECT_FLOAT_EQ(control.scale(AdaptiveRenderScale::Windowed), 1.0f);
+}
+
 }  // namespace
