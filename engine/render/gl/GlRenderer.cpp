@@ -38,9 +38,9 @@ constexpr int kMaxLights = 4;
 // turned by the model matrix with each axis's scale divided out twice, which is the inverse
 // transpose for any rotation and scale without shear. Light, fog and emission are worked
 // out per vertex (the shapes are low-poly, the lights directional and the fog far), and the
-// fragment shader gets a colour to multiply the texture by and one to add: software
-// renderers pay for every instruction and every interpolated value per pixel. Highlights,
-// and the rim of glass, stay per pixel. The shaders are compiled in variants (TEX, SPEC,
+// fragment shader gets a colour to multiply the texture by and one to add (their sum alone
+// where there is no texture): software renderers pay for every instruction and every
+// interpolated value per pixel. Highlights, and the rim of glass, stay per pixel. The shaders are compiled in variants (TEX, SPEC,
 // UNLIT, FOG, MORE_LIGHTS, EMISSIVE, TWO_SIDED) rather than branching on uniforms, since
 // software renderers pay for both sides of a branch.
 const char* kMeshVs = R"(
@@ -63,8 +63,10 @@ uniform vec3 uEye;
 uniform float uFogDensity;
 uniform vec3 uFogColor;
 uniform vec3 uEmission;
-out vec4 vMul;  // rgb: what the texture is multiplied by; a: alpha
+out vec4 vMul;  // rgb: what the texture is multiplied by (without one: the colour); a: alpha
+#ifdef TEX
 out vec3 vAdd;  // added after: emission and fog
+#endif
 #ifdef TWO_SIDED
 out vec4 vMulBack;
 #endif
@@ -113,9 +115,14 @@ void main() {
   vMulBack = vec4(base.rgb * lightFor(-n) * keep, base.a);
 #endif
 #endif
-  vAdd = add;
 #ifdef TEX
+  vAdd = add;
   vUv = aUv * uUvScale;
+#else
+  vMul.rgb += add;
+#ifdef TWO_SIDED
+  vMulBack.rgb += add;
+#endif
 #endif
 #ifdef SPEC
   vNormal = n;
@@ -128,11 +135,11 @@ void main() {
 
 const char* kMeshFs = R"(
 in vec4 vMul;
-in vec3 vAdd;
 #ifdef TWO_SIDED
 in vec4 vMulBack;
 #endif
 #ifdef TEX
+in vec3 vAdd;
 in vec2 vUv;
 uniform sampler2D uTex;
 #endif
@@ -153,8 +160,10 @@ void main() {
 #endif
 #ifdef TEX
   m *= texture(uTex, vUv);
-#endif
   vec3 c = m.rgb + vAdd;
+#else
+  vec3 c = m.rgb;
+#endif
   float alpha = m.a;
 #ifdef SPEC
   vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
