@@ -43,6 +43,16 @@ void AdaptiveRenderScale::reset() {
     v.frames.clear();
     v.quietWindows = 0;
   }
+  byScene_.clear();
+}
+
+void AdaptiveRenderScale::enterScene(const std::string& name) {
+  if (name == scene_) return;
+  // A window of frames half in one scene and half in the next measures neither.
+  for (State& v : views_) v.frames.clear();
+  if (!scene_.empty()) byScene_[scene_] = views_;
+  scene_ = name;
+  if (const auto it = byScene_.find(name); it != byScene_.end()) views_ = it->second;
 }
 
 }  // namespace engine

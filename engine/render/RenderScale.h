@@ -5,7 +5,10 @@
 // scale at once by the square root of how far it is over; a fast one raises it in small
 // steps, and only after a quiet spell, so the picture does not pump.
 
+#include <array>
 #include <cstddef>
+#include <map>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -26,8 +29,13 @@ class AdaptiveRenderScale {
   /// Feeds the time one frame of a view took (ms); returns the scale to draw it at from now on.
   float update(double frameMs, View view = Full);
   float scale(View view = Full) const { return views_[view].scale; }
-  /// Back to full resolution, forgetting what was measured (after a scene change, a resize).
+  /// Back to full resolution, forgetting what was measured (after a resize, a change of setting).
   void reset();
+  /// The scene drawn from now on. Each scene keeps the scales it reached: coming back to one
+  /// (a level entered again from the cheap menus) starts at the scale that suited it, not
+  /// at the one the scene before rose to. A scene drawn for the first time goes on from the
+  /// scale in use.
+  void enterScene(const std::string& name);
 
  private:
   struct State {
@@ -35,7 +43,9 @@ class AdaptiveRenderScale {
     std::vector<double> frames;
     int quietWindows = 0;
   };
-  State views_[2];
+  std::array<State, 2> views_;
+  std::string scene_;
+  std::map<std::string, std::array<State, 2>> byScene_;
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 
 #include <stb/stb_image_write.h>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 
@@ -165,7 +166,10 @@ void RenderSystem::add(ParticleSystem& p) { addLive(particles_, p); }
 void RenderSystem::draw() {
   ++framesDrawn_;
   drawnView_ = viewWindow_ ? AdaptiveRenderScale::Windowed : AdaptiveRenderScale::Full;
-  if (adaptiveRenderScale) renderScale = adaptiveScale.scale(drawnView_);
+  if (adaptiveRenderScale) {
+    adaptiveScale.enterScene(Engine::current().scenes().activeName());
+    renderScale = adaptiveScale.scale(drawnView_);
+  }
   backend_->drawScene(*this);
 }
 

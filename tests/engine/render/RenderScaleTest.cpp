@@ -90,3 +90,27 @@ TEST(AdaptiveRenderScale, TheFullViewAndTheScopeKeepTheirOwnScales) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AdaptiveRenderScale, EachSceneComesBackAtTheScaleItReached) {
+  AdaptiveRenderScale control;
+  control.budgetMs = 14;
+  control.enterScene("Level");
+  run(control, {4, 20}, 400);  // heavy: it settles low
+  const float level = control.scale();
+  ASSERT_LT(level, 0.9f);
+  control.enterScene("Menu");
+  EXPECT_EQ(control.scale(), level) << "a scene drawn for the first time goes on from the scale in use";
+  run(control, {2, 3}, 2000);  // cheap: it climbs to full
+  ASSERT_EQ(control.scale(), 1.0f);
+  control.enterScene("Level");
+  EXPECT_EQ(control.scale(), level) << "the level starts where it settled, not at the menu's full scale";
+  const auto times = run(control, {4, 20}, 40);
+  EXPECT_LE(percentile(times, 0.5), 14.0) << "no spell of slow frames on entering";
+  control.reset();
+  control.enterScene("Menu");
+  EXPECT_EQ(control.scale(), 1.0f) << "a reset forgets every scene";
+}
+
+}  // namespace
