@@ -1,6 +1,5 @@
 #include "app/WindowHost.h"
 
-#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>

@@ -92,9 +92,13 @@ void Texture::makePixels() const {
   }
 }
 
-std::vector<std::uint8_t>& Texture::mutablePixels() {
+void Texture::ownPixels() {
   if (pixels_.empty()) makePixels();
   maker_ = nullptr;  // changed pixels are the only copy
+}
+
+std::vector<std::uint8_t>& Texture::mutablePixels() {
+  ownPixels();
   ++version_;
   return pixels_;
 }
@@ -108,8 +112,7 @@ bool Texture::releasePixels() {
 std::vector<std::uint8_t>& Texture::mutableRows(int y0, int y1) {
   y0 = std::clamp(y0, 0, height_);
   y1 = std::clamp(y1, y0, height_);
-  if (pixels_.empty()) makePixels();
-  maker_ = nullptr;  // changed pixels are the only copy
+  ownPixels();
   if (rowsTop_ != version_) {  // something else changed the pixels since the last run of rows
     rowsBase_ = version_;
     rowsFrom_ = y0;
@@ -138,8 +141,7 @@ Color Texture::pixel(int x, int y) const {
 
 void Texture::setPixel(int x, int y, Color c) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-  if (pixels_.empty()) makePixels();
-  maker_ = nullptr;
+  ownPixels();
   const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4;
   pixels_[i] = toByte(c.r);
   pixels_[i + 1] = toByte(c.g);

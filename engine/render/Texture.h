@@ -76,6 +76,8 @@ class Texture {
 
  private:
   void makePixels() const;
+  /// Makes the pixels if they are not in memory and drops the maker: they are about to change.
+  void ownPixels();
 
   int width_, height_;
   std::string name_;
