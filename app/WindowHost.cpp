@@ -100,7 +100,7 @@ int runWindowed(const HostOptions& o) {
     }
     bool firstFrame = true, screenshotAsked = false;
     // Once a screen has drawn its first frames (its shaders compiled, its pictures uploaded),
-    // the renderer's idle memory goes back; again whenever another screen comes.
+    // the heap's free pages go back to the system; again whenever another screen comes.
     std::uint64_t shownBuild = 0;
     int framesOnScene = 0;
     auto last = Clock::now();
