@@ -264,6 +264,9 @@ void Ad::load() {
   if (!b.answers) return;  // never answered: the ad stays "loading" until disposed
   std::string error;
   if (s.placementId.empty()) error = "Invalid placement id";
+  // The networks' libraries exist only on the phone: elsewhere every load fails, as an
+  // uninitialised SDK's would, and nothing is ever shown.
+  else if (!engine::DeviceProfile::current().mobile) error = "Ads are not available on this platform";
   else if (!b.fill || made < b.failFirst ||
            std::find(b.failIds.begin(), b.failIds.end(), s.placementId) != b.failIds.end())
     error = b.error;

@@ -86,6 +86,17 @@ TEST_F(AdSim, LoadsAnswerAsTheProfileSays) {
   }
 }
 
+TEST_F(AdSim, OffThePhoneEveryLoadFailsAndNothingShows) {
+  ASSERT_TRUE(engine::DeviceProfile::loadText(R"({"mobile": false})"));
+  Events e;
+  sdk::fb::Interstitial ad("p1");
+  e.attach(ad);
+  ad.load();
+  h.stepSeconds(0.5);
+  EXPECT_EQ(e.seen, std::vector<std::string>{"failed:Ads are not available on this platform"});
+  EXPECT_FALSE(ad.show());
+}
+
 TEST_F(AdSim, EventsComeAfterTheLatencyAndNeverForAGoneAd) {
   profile(R"({"admob":{"latency":1.0}})");
   Events e;
