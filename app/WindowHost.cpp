@@ -1,5 +1,7 @@
 #include "app/WindowHost.h"
 
+#include <malloc.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -19,7 +21,6 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Paths.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/render/gl/GlMemory.h"
 #include "game/scenes/GamePlayFeel.h"
 #include "game/scenes/RenderSetting.h"
 
@@ -137,7 +138,7 @@ int runWindowed(const HostOptions& o) {
         shownBuild = engine.scenes().buildCount();
         framesOnScene = 0;
       }
-      if (++framesOnScene == 2 || framesOnScene == 30) engine::trimRendererMemory();
+      if (++framesOnScene == 2 || framesOnScene == 30) malloc_trim(0);
     }
     // Quit in order: scenes leave and settings save, then the GL objects go while the context lives.
     engine.shutdown();

@@ -5,6 +5,15 @@
 
 namespace engine {
 
+glm::mat4 poseMatrix(vec3 position, quat rotation, vec3 scale) {
+  glm::mat4 m = glm::mat4_cast(rotation);
+  m[0] *= scale.x;
+  m[1] *= scale.y;
+  m[2] *= scale.z;
+  m[3] = glm::vec4(position, 1.0f);
+  return m;
+}
+
 quat eulerToQuat(vec3 d) {
   const vec3 r = glm::radians(d);
   // R = Ry * Rx * Rz: roll first, then pitch, then yaw.

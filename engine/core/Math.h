@@ -34,6 +34,12 @@ struct Rect {
 
 /// Euler angles in degrees (x pitch, y yaw, z roll; applied z, then x, then y) to a rotation.
 quat eulerToQuat(vec3 degrees);
+/// The matrix that scales, then turns, then moves: a pose as a transform holds it.
+glm::mat4 poseMatrix(vec3 position, quat rotation, vec3 scale = vec3(1.0f));
+/// The same with the turn as Euler angles in degrees.
+inline glm::mat4 poseMatrix(vec3 position, vec3 eulerDegrees = vec3(0.0f), vec3 scale = vec3(1.0f)) {
+  return poseMatrix(position, eulerToQuat(eulerDegrees), scale);
+}
 /// A rotation to Euler angles in degrees, each in [0, 360).
 vec3 quatToEuler(quat q);
 /// Rotation of `degrees` about `axis` (any length but zero).

@@ -7,14 +7,7 @@
 
 namespace engine {
 
-glm::mat4 Transform::localMatrix() const {
-  glm::mat4 m = glm::mat4_cast(localRotation_);
-  m[0] *= localScale_.x;
-  m[1] *= localScale_.y;
-  m[2] *= localScale_.z;
-  m[3] = glm::vec4(localPosition_, 1.0f);
-  return m;
-}
+glm::mat4 Transform::localMatrix() const { return poseMatrix(localPosition_, localRotation_, localScale_); }
 
 glm::mat4 Transform::localToWorld() const {
   return parent_ ? parent_->localToWorld() * localMatrix() : localMatrix();

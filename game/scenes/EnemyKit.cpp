@@ -27,10 +27,7 @@ constexpr float kTau = 2 * std::numbers::pi_v<float>;
 
 /// A part of a merged mesh: `mesh` scaled, turned (Euler degrees) and moved.
 Mesh::Part part(const MeshRef& mesh, vec3 at, Color color, vec3 euler = vec3(0.0f), vec3 scale = vec3(1.0f)) {
-  glm::mat4 m = glm::translate(glm::mat4(1.0f), at);
-  m = m * glm::mat4_cast(engine::eulerToQuat(euler));
-  m = glm::scale(m, scale);
-  return {mesh, m, color};
+  return {mesh, engine::poseMatrix(at, euler, scale), color};
 }
 
 Color shade(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }

@@ -27,11 +27,7 @@ MeshRef cached(const std::string& key, Make&& make) {
   return engine::MadeAssets::get<Mesh>("props/" + key, std::forward<Make>(make));
 }
 
-glm::mat4 at(vec3 p, vec3 euler = vec3(0), vec3 scale = vec3(1)) {
-  glm::mat4 m = glm::translate(glm::mat4(1.0f), p);
-  m = m * glm::mat4_cast(engine::eulerToQuat(euler));
-  return glm::scale(m, scale);
-}
+glm::mat4 at(vec3 p, vec3 euler = vec3(0), vec3 scale = vec3(1)) { return engine::poseMatrix(p, euler, scale); }
 
 GameObject* group(GameObject* parent, const std::string& name, vec3 pos, float yaw = 0, vec3 scale = vec3(1)) {
   GameObject* go = GameObject::create(name, parent ? &parent->transform() : nullptr);

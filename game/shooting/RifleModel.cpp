@@ -26,9 +26,7 @@ constexpr float kPi = std::numbers::pi_v<float>;
 
 MeshRef cached(const std::string& key, MeshRef (*make)()) { return engine::MadeAssets::get<Mesh>("rifle/" + key, make); }
 
-glm::mat4 place(vec3 p, vec3 euler = vec3(0)) {
-  return glm::translate(glm::mat4(1.0f), p) * glm::mat4_cast(engine::eulerToQuat(euler));
-}
+glm::mat4 place(vec3 p, vec3 euler = vec3(0)) { return engine::poseMatrix(p, euler); }
 
 // A lathe profile (radius, y) laid along +Z from z = start.
 Mesh::Part alongZ(const std::vector<vec2>& profile, float y, float start, int segments) {

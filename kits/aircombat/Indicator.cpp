@@ -17,7 +17,8 @@ namespace kits {
 void Indicator::onOverlay() {
   if (!Show) return;
   engine::Camera* cam = nullptr;
-  if (auto* view = engine::findObjectOfType<FlightView>()) cam = view->current();
+  if (!view_) view_ = engine::findObjectOfType<FlightView>();
+  if (FlightView* view = view_.get()) cam = view->current();
   if (!cam) cam = engine::Camera::main();
   if (!cam) return;
   const float w = static_cast<float>(engine::Screen::width()), h = static_cast<float>(engine::Screen::height());

@@ -14,6 +14,8 @@ class Camera;
 
 namespace kits {
 
+class FlightView;
+
 class Indicator : public engine::Component {
  public:
   std::vector<engine::Ref<engine::Camera>> CockpitCamera;
@@ -22,6 +24,9 @@ class Indicator : public engine::Component {
 
   void onOverlay() override;
   std::string typeName() const override { return "Indicator"; }
+
+ private:
+  engine::Ref<FlightView> view_;  // found once, not searched for every frame
 };
 
 }  // namespace kits
