@@ -494,6 +494,7 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     // Every frame (a walk over the caches, a few microseconds): a scene left behind gives its
     // meshes and textures back before the next one uploads its own.
     sweepCaches();
+    stats_ = &rs.drawStats();
     lights_ = rs.lights();
     if (lights_.size() > kMaxLights) lights_.resize(kMaxLights);
     // Below full scale the cameras draw into the corner of an offscreen target, which is then
@@ -609,6 +610,7 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     std::weak_ptr<const Mesh> mesh;
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei count = 0;
+    std::size_t vertices = 0;
     std::uint64_t version = 0;
   };
   struct GpuTexture {
@@ -926,6 +928,10 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
       glEnable(GL_CULL_FACE);
     const auto draw = [&] {
       const GLsizei n = static_cast<GLsizei>(count);
+      ++stats_->draws;
+      stats_->instances += count;
+      stats_->triangles += count * static_cast<std::size_t>(gm->count / 3);
+      stats_->vertices += count * gm->vertices;
       if (baseInstance_)
         glDrawElementsInstancedBaseInstance(GL_TRIANGLES, gm->count, GL_UNSIGNED_INT, nullptr, n, static_cast<GLuint>(first));
       else
@@ -1079,6 +1085,7 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
       glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->indices.size() * sizeof(std::uint32_t)),
                    mesh->indices.data(), GL_STATIC_DRAW);
       g.count = static_cast<GLsizei>(mesh->indices.size());
+      g.vertices = v.size();
       g.version = mesh->version();
     }
     return &g;
@@ -1223,6 +1230,7 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
   GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0, stretchProg_ = 0;
   int sceneW_ = 0, sceneH_ = 0;
   bool sceneFailed_ = false;
+  DrawStats* stats_ = nullptr;  // the frame's, in the render system
 };
 
 }  // namespace
