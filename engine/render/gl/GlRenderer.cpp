@@ -1097,6 +1097,23 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     glDeleteBuffers(2, b);
   }
 
+  // The bound texture's smaller levels: its own chain when it makes one, else GL's averages.
+  static void makeMipmaps(const Texture& tex) {
+    if (!tex.mipmaps) return;
+    if (!tex.mipChain) {
+      glGenerateMipmap(GL_TEXTURE_2D);
+      return;
+    }
+    int w = tex.width(), h = tex.height(), level = 0;
+    for (const std::vector<std::uint8_t>& px : tex.mipChain()) {
+      w = std::max(1, w / 2), h = std::max(1, h / 2);
+      if (px.size() != static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4) break;
+      glTexImage2D(GL_TEXTURE_2D, ++level, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    }
+    // A chain cut short still samples: the levels it has are all the texture claims.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, level);
+  }
+
   GLuint textureId(const TextureRef& tex) {
     auto it = textures_.find(tex.get());
     if (it != textures_.end() && it->second.texture.lock() != tex) {
@@ -1119,13 +1136,13 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
       if (y1 > y0)
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y0, tex->width(), y1 - y0, GL_RGBA, GL_UNSIGNED_BYTE,
                         tex->pixels().data() + static_cast<std::size_t>(y0) * static_cast<std::size_t>(tex->width()) * 4);
-      if (tex->mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+      makeMipmaps(*tex);
       g.opaque = g.opaque && opaqueRows(*tex, y0, y1);
       g.version = tex->version();
     } else if (g.version != tex->version()) {
       glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
       glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex->width(), tex->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, tex->pixels().data());
-      if (tex->mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+      makeMipmaps(*tex);
       g.opaque = opaqueRows(*tex, 0, tex->height());
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, tex->mipmaps ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
