@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-#include <glm/gtc/matrix_transform.hpp>
-
 #include "engine/core/MadeAssets.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Mesh.h"
@@ -39,10 +37,10 @@ struct Scatter {
   float range(float lo, float hi) { return lo + (hi - lo) * next(); }
 };
 
-// Markings laid a hair above the ground (the ground under them takes the hit), the horizon's
+// Surfaces laid a hair above the ground (the ground under them takes the hit), the horizon's
 // silhouette and the shadows are never solid.
 bool neverSolid(const std::string& name) {
-  for (const char* m : {"Lane", "LaneMarkings", "Asphalt", "Runway", "RunwayMarkings", "ShootingLine", "Horizon", "Shadows"})
+  for (const char* m : {"Lane", "Asphalt", "Runway", "ShootingLine", "Horizon", "Shadows"})
     if (name == m) return true;
   return false;
 }
@@ -70,46 +68,53 @@ void makeSolid(GameObject& root) {
   }
 }
 
-/// Boxes laid flat on the ground, merged into one mesh that keeps their colours.
-struct Marking {
-  vec3 centre, size;
-  Color color;
-};
-GameObject* markings(GameObject& root, const std::string& name, const std::vector<Marking>& list) {
-  const engine::MeshRef mesh = engine::MadeAssets::get<engine::Mesh>("markings/" + name, [&] {
-    std::vector<engine::Mesh::Part> parts;
-    const engine::MeshRef unit = engine::Mesh::box(vec3(1));
-    for (const Marking& m : list) parts.push_back({unit, glm::scale(glm::translate(glm::mat4(1.0f), m.centre), m.size), m.color});
-    return engine::Mesh::merge(parts, name);
-  });
-  GameObject* go = GameObject::create(name, &root.transform());
-  go->addComponent<engine::MeshRenderer>(mesh, engine::Material::makeLit(Color::white(), name));
-  return go;
+// [SECTION] Road paint
+// The markings are painted into the asphalt's texture: far off they fade into the grey as a
+// real road's paint does, where boxes a few centimetres wide dropped out between the pixels.
+
+using engine::textures::Paint;
+
+// The hill road runs along X on a plane 160 x 52 m centred at z = 56 (its v is z - 30): white
+// edge lines, dashed lane lines (3.5 m in every 9), a double yellow line down the middle. One
+// repeat of the texture is 9 m of road; the plane's u starts at x = -80.
+engine::TextureRef roadPaint() {
+  const Color white{1, 1, 1, 1}, yellow{1, 0.8f, 0.2f, 1};
+  const float length = 9;
+  std::vector<Paint> m;
+  const auto along = [&](float z, float width, Color c) { m.push_back({{0, z - 30 - width / 2}, {length, z - 30 + width / 2}, c}); };
+  for (float z : {30.8f, 81.2f}) along(z, 0.3f, white);
+  for (float z : {55.8f, 56.2f}) along(z, 0.18f, yellow);
+  // Dashes centred at x = -76.5 + 9 i, that is u = 3.5 in every repeat.
+  for (float z : {37.0f, 43.2f, 49.4f, 62.6f, 68.8f, 75.0f}) m.push_back({{1.75f, z - 30 - 0.09f}, {5.25f, z - 30 + 0.09f}, white});
+  return engine::textures::paintedAsphalt("hill_road", {length, 52}, 128, 512, Color{0.34f, 0.34f, 0.36f, 1}, std::move(m));
 }
 
-// The hill road runs along X: white edge lines, dashed lane lines, a double yellow line down the middle.
-void roadMarkings(GameObject& root) {
-  const Color white{0.92f, 0.92f, 0.88f, 1}, yellow{0.95f, 0.78f, 0.2f, 1};
-  std::vector<Marking> m;
-  for (float z : {30.8f, 81.2f}) m.push_back({{0, 0.04f, z}, {158, 0.02f, 0.25f}, white});
-  for (float z : {55.8f, 56.2f}) m.push_back({{0, 0.04f, z}, {158, 0.02f, 0.18f}, yellow});
-  for (float z : {37.0f, 43.2f, 49.4f, 62.6f, 68.8f, 75.0f})
-    for (int i = 0; i < 18; ++i) m.push_back({{-76.5f + i * 9.0f, 0.04f, z}, {3.5f, 0.02f, 0.18f}, white});
-  markings(root, "LaneMarkings", m);
-}
-
-// The runway along Z at x = 25: edge lines, centre dashes, threshold bars and touchdown marks at both ends.
-void runwayMarkings(GameObject& root) {
-  const Color white{0.95f, 0.95f, 0.95f, 1};
-  std::vector<Marking> m;
-  for (float x : {11.0f, 39.0f}) m.push_back({{x, 0.04f, 60}, {0.4f, 0.02f, 396}, white});
-  for (int i = 0; i < 18; ++i) m.push_back({{25, 0.04f, -110.0f + i * 20}, {0.9f, 0.02f, 9}, white});
+// The runway, 30 x 400 m along Z centred at (25, 60) (u = x - 10, v = z + 140), in one repeat:
+// edge lines, centre dashes, threshold bars and touchdown marks at both ends.
+engine::TextureRef runwayPaint() {
+  const Color white{1, 1, 1, 1};
+  std::vector<Paint> m;
+  const auto mark = [&](float x, float z, float width, float length) {
+    const vec2 c(x - 10, z + 140), h(width / 2, length / 2);
+    m.push_back({c - h, c + h, white});
+  };
+  for (float x : {11.0f, 39.0f}) mark(x, 60, 0.4f, 400);
+  for (int i = 0; i < 18; ++i) mark(25, -110.0f + static_cast<float>(i) * 20, 0.9f, 9);
   for (float end : {-136.0f, 256.0f})
     for (int k = 0; k < 8; ++k)
-      for (float side : {-1.0f, 1.0f}) m.push_back({{25 + side * (2.0f + k * 1.5f), 0.04f, end}, {0.9f, 0.02f, 14}, white});
+      for (float side : {-1.0f, 1.0f}) mark(25 + side * (2.0f + static_cast<float>(k) * 1.5f), end, 0.9f, 14);
   for (float z : {-100.0f, 220.0f})
-    for (float side : {-1.0f, 1.0f}) m.push_back({{25 + side * 6.0f, 0.04f, z}, {3, 0.02f, 22}, white});
-  markings(root, "RunwayMarkings", m);
+    for (float side : {-1.0f, 1.0f}) mark(25 + side * 6.0f, z, 3, 22);
+  return engine::textures::paintedAsphalt("runway", {30, 400}, 128, 512, Color{0.34f, 0.34f, 0.35f, 1}, std::move(m));
+}
+
+/// Lays a painted texture over a ground plane whose uvs run in metres, `metres` to a repeat.
+GameObject* paintOn(GameObject* plane, const engine::TextureRef& paint, vec2 metres) {
+  engine::Material& mat = plane->getComponent<engine::MeshRenderer>()->ownMaterial();
+  mat.color = Color::white();
+  mat.mainTexture = paint;
+  mat.textureScale = vec2(1) / metres;
+  return plane;
 }
 
 void atmosphere(Color ambient, bool fog, Color fogColor = Color::white(), float density = 0.004f) {
@@ -306,8 +311,7 @@ void road(GameObject& root) {
   props::terrain(&root, "Fields", 500, vec2(0, 50), vec2(90, 40), 20, Color{0.42f, 0.58f, 0.3f, 1},
                  Color{0.38f, 0.5f, 0.28f, 1}, tex::grass(), 6);
   textureOf(sphere(&root, "Hill", 14, vec3(0, -4.1f, -2), Color{0.38f, 0.52f, 0.27f, 1}, vec3(1, 0.75f, 1)), tex::grass(), 2);
-  textureOf(ground(&root, "Asphalt", 160, 52, vec3(0, 0.02f, 56), Color{0.34f, 0.34f, 0.36f, 1}), tex::asphalt(), 0.12f);
-  roadMarkings(root);
+  paintOn(ground(&root, "Asphalt", 160, 52, vec3(0, 0.02f, 56), Color::white()), roadPaint(), {9, 52});
   for (int i = 0; i < 6; ++i)
     sphere(&root, "FarHill", 40, vec3(-150.0f + i * 60, -20, 200), Color{0.32f, 0.48f, 0.26f, 1}, vec3(1, 0.8f, 0.7f));
   Scatter s{13};
@@ -327,8 +331,7 @@ void airfield(GameObject& root) {
   sun(&root, vec3(55, -35, 0), Color{1, 0.97f, 0.92f, 1});
   props::terrain(&root, "Grass", 600, vec2(0, 60), vec2(120, 220), 25, Color{0.42f, 0.57f, 0.31f, 1},
                  Color{0.4f, 0.52f, 0.3f, 1}, tex::grass(), 8);
-  textureOf(ground(&root, "Runway", 30, 400, vec3(25, 0.02f, 60), Color{0.34f, 0.34f, 0.35f, 1}), tex::asphalt(), 0.1f);
-  runwayMarkings(root);
+  paintOn(ground(&root, "Runway", 30, 400, vec3(25, 0.02f, 60), Color::white()), runwayPaint(), {30, 400});
   for (int i = 0; i < 3; ++i) props::hangar(&root, vec3(-30, 0, 20.0f + i * 30), 0, vec3(24, 10, 20));
   textureOf(cylinder(&root, "Tower", 2, 16, vec3(-12, 8, -10), Color{0.88f, 0.88f, 0.85f, 1}), tex::concrete(), 1);
   box(&root, "TowerCab", vec3(6, 3, 6), vec3(-12, 17.5f, -10), Color{0.3f, 0.5f, 0.6f, 1});

@@ -501,6 +501,7 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     // Every frame (a walk over the caches, a few microseconds): a scene left behind gives its
     // meshes and textures back before the next one uploads its own.
     sweepCaches();
+    stats_ = &rs.drawStats();
     lights_ = rs.lights();
     if (lights_.size() > kMaxLights) lights_.resize(kMaxLights);
     // The cameras draw into the corner of an offscreen target (all of it at full scale), which
@@ -640,6 +641,7 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     std::weak_ptr<const Mesh> mesh;
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei count = 0;
+    std::size_t vertices = 0;
     std::uint64_t version = 0;
   };
   struct GpuTexture {
@@ -963,6 +965,10 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
       glEnable(GL_CULL_FACE);
     const auto draw = [&] {
       const GLsizei n = static_cast<GLsizei>(count);
+      ++stats_->draws;
+      stats_->instances += count;
+      stats_->triangles += count * static_cast<std::size_t>(gm->count / 3);
+      stats_->vertices += count * gm->vertices;
       if (baseInstance_)
         glDrawElementsInstancedBaseInstance(GL_TRIANGLES, gm->count, GL_UNSIGNED_INT, nullptr, n, static_cast<GLuint>(first));
       else
@@ -1116,6 +1122,7 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
       glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->indices.size() * sizeof(std::uint32_t)),
                    mesh->indices.data(), GL_STATIC_DRAW);
       g.count = static_cast<GLsizei>(mesh->indices.size());
+      g.vertices = v.size();
       g.version = mesh->version();
     }
     return &g;
@@ -1125,6 +1132,23 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     glDeleteVertexArrays(1, &g.vao);
     GLuint b[] = {g.vbo, g.ibo};
     glDeleteBuffers(2, b);
+  }
+
+  // The bound texture's smaller levels: its own chain when it makes one, else GL's averages.
+  static void makeMipmaps(const Texture& tex) {
+    if (!tex.mipmaps) return;
+    if (!tex.mipChain) {
+      glGenerateMipmap(GL_TEXTURE_2D);
+      return;
+    }
+    int w = tex.width(), h = tex.height(), level = 0;
+    for (const std::vector<std::uint8_t>& px : tex.mipChain()) {
+      w = std::max(1, w / 2), h = std::max(1, h / 2);
+      if (px.size() != static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4) break;
+      glTexImage2D(GL_TEXTURE_2D, ++level, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    }
+    // A chain cut short still samples: the levels it has are all the texture claims.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, level);
   }
 
   GLuint textureId(const TextureRef& tex) {
@@ -1149,13 +1173,13 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
       if (y1 > y0)
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y0, tex->width(), y1 - y0, GL_RGBA, GL_UNSIGNED_BYTE,
                         tex->pixels().data() + static_cast<std::size_t>(y0) * static_cast<std::size_t>(tex->width()) * 4);
-      if (tex->mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+      makeMipmaps(*tex);
       g.opaque = g.opaque && opaqueRows(*tex, y0, y1);
       g.version = tex->version();
     } else if (g.version != tex->version()) {
       glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
       glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex->width(), tex->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, tex->pixels().data());
-      if (tex->mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+      makeMipmaps(*tex);
       g.opaque = opaqueRows(*tex, 0, tex->height());
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, tex->mipmaps ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -1263,6 +1287,7 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
   GLint sceneFilter_ = 0;
   int sceneW_ = 0, sceneH_ = 0;
   bool sceneFailed_ = false;
+  DrawStats* stats_ = nullptr;  // the frame's, in the render system
 };
 
 }  // namespace
