@@ -326,8 +326,23 @@ void road(GameObject& root) {
   props::horizon(&root, 480, 50, Color{0.36f, 0.5f, 0.32f, 1}, 19);
 }
 
+// The airfield's own sky: the noon blue overhead paling into the haze the far country fades
+// into, so that seen from the air the land meets the sky in one soft band of haze, not a flat
+// grey strip under a blue edge. Below the horizon it stays haze where the land runs out.
+engine::SkyMaterialRef hazeSky(Color haze) {
+  auto sky = std::make_shared<engine::SkyMaterial>(*engine::SkyMaterial::preset("clear_day"));
+  sky->name = "airfield_haze";
+  sky->top = Color{0.13f, 0.34f, 0.72f, 1};
+  sky->horizon = haze;
+  sky->bottom = haze;
+  sky->horizonSharpness = 2.0f;
+  return sky;
+}
+
 void airfield(GameObject& root) {
-  atmosphere(Color{0.46f, 0.48f, 0.52f, 1}, true, Color{0.74f, 0.8f, 0.88f, 1}, 0.0015f);
+  const Color haze{0.74f, 0.8f, 0.88f, 1};
+  atmosphere(Color{0.46f, 0.48f, 0.52f, 1}, true, haze, 0.0011f);
+  root.addComponent<engine::PlaceSky>()->sky = engine::MadeAssets::get<engine::SkyMaterial>("sky/airfield", [&] { return hazeSky(haze); });
   sun(&root, vec3(55, -35, 0), Color{1, 0.97f, 0.92f, 1});
   props::terrain(&root, "Grass", 600, vec2(0, 60), vec2(120, 220), 25, Color{0.42f, 0.57f, 0.31f, 1},
                  Color{0.4f, 0.52f, 0.3f, 1}, tex::grass(), 8);
@@ -341,7 +356,7 @@ void airfield(GameObject& root) {
   // Seen from the air the land goes on to the haze: fields under and beyond the hills, out to
   // the flight view's far plane from anywhere in the flying area, and a far ridge all round.
   textureOf(ground(&root, "FarFields", 6400, 6400, vec3(0, -0.4f, 0), Color{0.4f, 0.53f, 0.3f, 1}), tex::grass(), 0.02f);
-  props::horizon(&root, 1500, 150, Color{0.4f, 0.5f, 0.42f, 1}, 23);
+  props::horizon(&root, 1100, 130, Color{0.24f, 0.32f, 0.36f, 1}, 23);
 }
 
 void archery(GameObject& root) {
