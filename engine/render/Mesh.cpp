@@ -249,8 +249,28 @@ std::shared_ptr<Mesh> Mesh::bottle(float height, float radius, int segments) {
   return lathe(prof, segments, "bottle");
 }
 
+namespace {
+std::shared_ptr<Mesh> ringTargetMesh(float radius, float thickness, std::span<const TargetRing> rings, int segments);
+}
+
 std::shared_ptr<Mesh> Mesh::ringTarget(float radius, float thickness, std::span<const TargetRing> rings, int segments) {
   segments = std::clamp(segments, 8, 512);
+  auto m = ringTargetMesh(radius, thickness, rings, segments);
+  // Stand-ins: half the segments each time, down to twelve; the rings' edges stray as a lathe's do.
+  m->setLodRecipe([radius, thickness, list = std::vector<TargetRing>(rings.begin(), rings.end()), segments] {
+    float outer = radius;
+    for (const TargetRing& r : list) outer = std::max(outer, r.outerRadius);
+    std::vector<Lod> out;
+    for (int s = segments / 2; s >= 12; s /= 2)
+      out.push_back({ringTargetMesh(radius, thickness, list, s), outer * (1 - std::cos(kPi / static_cast<float>(s))) * 1.5f});
+    return out;
+  });
+  return m;
+}
+
+namespace {
+
+std::shared_ptr<Mesh> ringTargetMesh(float radius, float thickness, std::span<const TargetRing> rings, int segments) {
   std::vector<TargetRing> list(rings.begin(), rings.end());
   if (list.empty()) {
     const Color gold{1.0f, 0.84f, 0.1f, 1}, red{0.86f, 0.1f, 0.1f, 1}, blue{0.1f, 0.45f, 0.85f, 1},
@@ -308,6 +328,8 @@ std::shared_ptr<Mesh> Mesh::ringTarget(float radius, float thickness, std::span<
   }
   return b.finish("ring_target");
 }
+
+}  // namespace
 
 std::shared_ptr<Mesh> Mesh::fromTriangles(std::vector<vec3> positions, std::vector<std::uint32_t> indices,
                                           std::vector<vec3> normals, std::vector<vec2> uvs, std::vector<Color> colors,

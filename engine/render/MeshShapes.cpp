@@ -105,10 +105,12 @@ std::vector<Frame> pathFrames(std::span<const vec3> path) {
 
 // [SECTION] Prisms and tubes
 
-std::shared_ptr<Mesh> Mesh::sweep(std::span<const vec2> sectionIn, std::span<const vec3> path, std::span<const float> scales,
-                                  std::string name) {
+namespace {
+
+// The tube itself, without stand-ins; the section already cleaned.
+std::shared_ptr<Mesh> sweepMesh(const std::vector<vec2>& section, std::span<const vec3> path, std::span<const float> scales,
+                                std::string name) {
   Builder b;
-  const std::vector<vec2> section = cleanOutline(sectionIn);
   if (section.size() < 3 || path.size() < 2) {
     log("Mesh \"" + name + "\": a sweep needs a section of three points or more and a path of two or more");
     return b.finish(std::move(name));
@@ -169,6 +171,48 @@ std::shared_ptr<Mesh> Mesh::sweep(std::span<const vec2> sectionIn, std::span<con
   cap(0, -1);
   cap(path.size() - 1, 1);
   return b.finish(std::move(name));
+}
+
+// How far a point strays from the segment a..b.
+float offSegment(vec2 p, vec2 a, vec2 b) {
+  const vec2 d = b - a;
+  const float len2 = glm::dot(d, d);
+  const float t = len2 > 0 ? std::clamp(glm::dot(p - a, d) / len2, 0.0f, 1.0f) : 0.0f;
+  return glm::length(p - (a + d * t));
+}
+
+// Stand-ins of a tube: every other corner of the section dropped each time, while six or more
+// remain; the error is how far the dropped corners lie from the coarser outline, at the
+// largest scale along the path.
+std::vector<Mesh::Lod> sweepLods(const std::vector<vec2>& section, const std::vector<vec3>& path, const std::vector<float>& scales,
+                                 const std::string& name) {
+  float widest = 1;
+  if (!scales.empty()) widest = *std::max_element(scales.begin(), scales.end());
+  std::vector<Mesh::Lod> out;
+  const std::size_t n = section.size();
+  for (std::size_t step = 2; n / step >= 3 && n / (step / 2) >= 6; step *= 2) {
+    std::vector<vec2> coarse;
+    for (std::size_t i = 0; i < n; i += step) coarse.push_back(section[i]);
+    float error = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+      const std::size_t a = i / step * step, b = a + step < n ? a + step : 0;
+      error = std::max(error, offSegment(section[i], section[a], section[b]));
+    }
+    out.push_back({sweepMesh(coarse, path, scales, name), error * widest});
+  }
+  return out;
+}
+
+}  // namespace
+
+std::shared_ptr<Mesh> Mesh::sweep(std::span<const vec2> sectionIn, std::span<const vec3> path, std::span<const float> scales,
+                                  std::string name) {
+  std::vector<vec2> section = cleanOutline(sectionIn);
+  auto m = sweepMesh(section, path, scales, name);
+  if (section.size() >= 6 && !m->indices.empty() && (scales.empty() || scales.size() == path.size()))
+    m->setLodRecipe([section = std::move(section), path = std::vector<vec3>(path.begin(), path.end()),
+                     scales = std::vector<float>(scales.begin(), scales.end()), name] { return sweepLods(section, path, scales, name); });
+  return m;
 }
 
 std::shared_ptr<Mesh> Mesh::extrude(std::span<const vec2> outline, float depth, std::string name) {

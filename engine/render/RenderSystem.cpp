@@ -170,6 +170,7 @@ void RenderSystem::draw() {
     adaptiveScale.enterScene(Engine::current().scenes().activeName());
     renderScale = adaptiveScale.scale(drawnView_);
   }
+  drawStats_ = {};
   backend_->drawScene(*this);
 }
 

@@ -38,6 +38,14 @@ struct DrawList {
   std::vector<const ParticleSystem*> particles;
 };
 
+/// What the back end sent to the GPU in a frame, summed over its cameras.
+struct DrawStats {
+  std::size_t draws = 0;      // draw calls of meshes
+  std::size_t instances = 0;  // meshes drawn (an instanced draw counts each of its instances)
+  std::size_t triangles = 0;  // of those meshes, before the GPU culls back faces
+  std::size_t vertices = 0;   // vertices those draws shade
+};
+
 /// What the null back end saw a camera draw (when recording).
 struct CameraRecord {
   std::string camera;  // the camera's object name
@@ -111,6 +119,8 @@ class RenderSystem : public System {
   std::vector<CameraRecord>& lastFrame() { return lastFrame_; }
   /// Frames drawn so far.
   std::uint64_t framesDrawn() const { return framesDrawn_; }
+  /// What the back end drew in the last frame (zero headless); the back end adds to it.
+  DrawStats& drawStats() { return drawStats_; }
 
   // [SECTION] Registration (renderers, cameras, lights and particle systems call these when they wake)
   void add(Renderer& r);
@@ -134,6 +144,7 @@ class RenderSystem : public System {
   AdaptiveRenderScale::View drawnView_ = AdaptiveRenderScale::Full;  // what the last frame showed
   std::vector<CameraRecord> lastFrame_;
   std::uint64_t framesDrawn_ = 0;
+  DrawStats drawStats_;
   bool recording_ = false;
 };
 

@@ -3,7 +3,8 @@
 // The shapes are drawn at full resolution ("adaptive" 0), and also as the game's window
 // draws (1): each frame's time, events to presented picture, fed to the adaptive render
 // scale of the 3D view with the game's budget, so the figure is what a player would see;
-// the counter "scale" is where it settled. Run it with SDL_VIDEODRIVER=offscreen (set here
+// the counter "scale" is where it settled; "draws", "tris" and "verts" count the mesh draws,
+// triangles and vertices of the last frame. Run it with SDL_VIDEODRIVER=offscreen (set here
 // when unset), taskset -c 0,1 and LP_NUM_THREADS=2 for Mesa's software renderer on two
 // cores; SHARDSHOT_BENCH_SHOT=DIR writes a PNG of the last frame of each scene.
 
@@ -124,6 +125,10 @@ void measureFrames(benchmark::State& state, const char* shot, void (*registerSce
     for (auto _ : state) frame();
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["scale"] = render.renderScale;
+    const DrawStats& drawn = render.drawStats();
+    state.counters["draws"] = static_cast<double>(drawn.draws);
+    state.counters["tris"] = static_cast<double>(drawn.triangles);
+    state.counters["verts"] = static_cast<double>(drawn.vertices);
     shoot(shot);
     engine.runFrame(1.0 / 60);
     window->detach(engine);

@@ -309,22 +309,29 @@ void main() {
 }
 )";
 
-// Stretches the scaled 3D view (the lower-left `uCorner` of its texture) over the screen.
+// Copies the 3D view (the lower-left corner of its target, `uFrom` + `uSpan` in texture
+// coordinates) over the screen as a rectangle. Software renderers have a fast path for exactly
+// this: a rectangle that only samples a BGRA texture without mipmaps into a BGRA screen that has
+// no depth buffer, filtered in 8-bit steps; with any of it missing every pixel runs the general shader.
 const char* kStretchVs = R"(#version 330 core
-uniform vec2 uCorner;
+uniform vec2 uFrom;
+uniform vec2 uSpan;
 out vec2 vUv;
+const vec2 kCorners[6] = vec2[6](vec2(0, 0), vec2(1, 0), vec2(1, 1), vec2(0, 0), vec2(1, 1), vec2(0, 1));
 void main() {
-  vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
-  vUv = (p * 0.5 + 0.5) * uCorner;
-  gl_Position = vec4(p, 0.0, 1.0);
+  vec2 p = kCorners[gl_VertexID];
+  vUv = uFrom + p * uSpan;
+  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
+// Only the sample: the fast path takes nothing more (and its variant that sets alpha to 1 swaps
+// red and blue). The screen's alpha is never shown.
 const char* kStretchFs = R"(#version 330 core
 in vec2 vUv;
 uniform sampler2D uTex;
 out vec4 frag;
-void main() { frag = vec4(texture(uTex, vUv).rgb, 1.0); }
+void main() { frag = texture(uTex, vUv); }
 )";
 
 const char* k2dVs = R"(#version 330 core
@@ -494,21 +501,18 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     // Every frame (a walk over the caches, a few microseconds): a scene left behind gives its
     // meshes and textures back before the next one uploads its own.
     sweepCaches();
+    stats_ = &rs.drawStats();
     lights_ = rs.lights();
     if (lights_.size() > kMaxLights) lights_.resize(kMaxLights);
-    // Below full scale the cameras draw into the corner of an offscreen target, which is then
-    // stretched over the screen; the UI is drawn after, at the screen's own resolution.
+    // The cameras draw into the corner of an offscreen target (all of it at full scale), which
+    // is then copied over the screen; the UI is drawn after, at the screen's own resolution.
+    // The screen itself has no depth buffer: its fast paths need none (see kStretchVs).
     const float scale = std::clamp(rs.renderScale, 0.25f, 1.0f);
-    const bool scaled = scale < 0.999f && sceneTarget(width_, height_);
-    // The screen starts black; its depth matters only to cameras drawing straight into it.
-    glViewport(0, 0, width_, height_);
-    glDisable(GL_SCISSOR_TEST);
-    glDepthMask(GL_TRUE);
-    glClearColor(0, 0, 0, 1);
-    glClear(scaled ? GL_COLOR_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    viewW_ = scaled ? std::max(1, static_cast<int>(std::lround(width_ * scale))) : width_;
-    viewH_ = scaled ? std::max(1, static_cast<int>(std::lround(height_ * scale))) : height_;
-    if (scaled) glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+    const bool target = sceneTarget(width_, height_);
+    const bool full = scale >= 0.999f;
+    viewW_ = full ? width_ : std::max(1, static_cast<int>(std::lround(width_ * scale)));
+    viewH_ = full ? height_ : std::max(1, static_cast<int>(std::lround(height_ * scale)));
+    if (!target) viewW_ = width_, viewH_ = height_;
     // Where the 3D view shows (all of it unless the overlay hides the rest), in the pixels the
     // cameras draw into and in the screen's.
     // (The whole pixels that cover a rectangle scaled by sx, sy, within w x h.)
@@ -522,24 +526,52 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     viewBox_ = box(window, static_cast<float>(viewW_) / static_cast<float>(width_),
                    static_cast<float>(viewH_) / static_cast<float>(height_), viewW_, viewH_);
     const PixelBox screenBox = box(window, 1, 1, width_, height_);
-    for (Camera* cam : rs.cameras()) drawCamera(rs, *cam);
-    if (scaled && screenBox.w > 0 && screenBox.h > 0) {
-      // A textured triangle over the screen stretches the corner: on software renderers this
-      // costs a fraction of a framebuffer blit, which takes a slow general path when it scales.
-      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    const std::vector<Camera*> cameras = rs.cameras();
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    if (target) {
+      // The view starts black where no camera paints every pixel of it.
+      glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+      if (std::none_of(cameras.begin(), cameras.end(), paintsWholeView)) {
+        glViewport(0, 0, viewW_, viewH_);
+        glClear(GL_COLOR_BUFFER_BIT);
+      }
+    } else {
       glViewport(0, 0, width_, height_);
+      glClear(GL_COLOR_BUFFER_BIT);
+    }
+    for (Camera* cam : cameras) drawCamera(rs, *cam);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width_, height_);
+    // The copy covers the view's part of the screen; the rest is black.
+    const bool copy = target && screenBox.w > 0 && screenBox.h > 0;
+    if (target && (!copy || screenBox.w < width_ || screenBox.h < height_)) glClear(GL_COLOR_BUFFER_BIT);
+    if (copy) {
       glDisable(GL_DEPTH_TEST);
       glDisable(GL_CULL_FACE);
       glDisable(GL_BLEND);
       glUseProgram(stretchProg_);
-      glUniform2f(glGetUniformLocation(stretchProg_, "uCorner"), static_cast<float>(viewW_) / static_cast<float>(sceneW_),
-                  static_cast<float>(viewH_) / static_cast<float>(sceneH_));
+      // Texel centres from the corner's first to its last, so the filter never reaches the
+      // stale texels beyond it; pixel for pixel at full scale.
+      const float tw = static_cast<float>(sceneW_), th = static_cast<float>(sceneH_);
+      const float inset = full ? 0.0f : 0.5f;
+      glUniform2f(glGetUniformLocation(stretchProg_, "uFrom"), inset / tw, inset / th);
+      glUniform2f(glGetUniformLocation(stretchProg_, "uSpan"), (static_cast<float>(viewW_) - 2 * inset) / tw,
+                  (static_cast<float>(viewH_) - 2 * inset) / th);
       glActiveTexture(GL_TEXTURE0);
       glBindTexture(GL_TEXTURE_2D, sceneColor_);
+      // Stretched, filtered; at full scale the texels as they are (a plain copy of rows).
+      const GLint filter = full ? GL_NEAREST : GL_LINEAR;
+      if (filter != sceneFilter_) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        sceneFilter_ = filter;
+      }
       glBindVertexArray(emptyVao_);
       glScissor(screenBox.x, screenBox.y, screenBox.w, screenBox.h);
       glEnable(GL_SCISSOR_TEST);
-      glDrawArrays(GL_TRIANGLES, 0, 3);
+      glDrawArrays(GL_TRIANGLES, 0, 6);
       glDisable(GL_SCISSOR_TEST);
     }
     // The UI canvases over the 3D picture.
@@ -609,6 +641,7 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     std::weak_ptr<const Mesh> mesh;
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei count = 0;
+    std::size_t vertices = 0;
     std::uint64_t version = 0;
   };
   struct GpuTexture {
@@ -619,6 +652,12 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     PictureLayout layout;  // worked out when first drawn as a picture in 2D
     std::uint64_t layoutVersion = 0;
   };
+  // Whether a camera leaves no pixel of the view as it found it.
+  static bool paintsWholeView(const Camera* c) {
+    const Rect& v = c->viewport;
+    return (c->clear == CameraClear::Sky || c->clear == CameraClear::SolidColor) && v.x <= 0 && v.y <= 0 &&
+           v.x + v.width >= 1 && v.y + v.height >= 1;
+  }
   static bool opaqueRows(const Texture& t, int y0, int y1) {
     const auto& px = t.pixels();
     const std::size_t row = static_cast<std::size_t>(t.width()) * 4;
@@ -926,6 +965,10 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
       glEnable(GL_CULL_FACE);
     const auto draw = [&] {
       const GLsizei n = static_cast<GLsizei>(count);
+      ++stats_->draws;
+      stats_->instances += count;
+      stats_->triangles += count * static_cast<std::size_t>(gm->count / 3);
+      stats_->vertices += count * gm->vertices;
       if (baseInstance_)
         glDrawElementsInstancedBaseInstance(GL_TRIANGLES, gm->count, GL_UNSIGNED_INT, nullptr, n, static_cast<GLuint>(first));
       else
@@ -1079,6 +1122,7 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
       glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->indices.size() * sizeof(std::uint32_t)),
                    mesh->indices.data(), GL_STATIC_DRAW);
       g.count = static_cast<GLsizei>(mesh->indices.size());
+      g.vertices = v.size();
       g.version = mesh->version();
     }
     return &g;
@@ -1148,8 +1192,9 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     return g.id;
   }
 
-  // The offscreen target of the scaled 3D view, as large as the screen so that a change of
-  // scale only changes the corner drawn into; false when the driver will not make one.
+  // The offscreen target of the 3D view, as large as the screen so that a change of scale only
+  // changes the corner drawn into; false when the driver will not make one. Its pixels are BGRA,
+  // the software renderer's own order, which its fast copy needs (see kStretchVs).
   bool sceneTarget(int w, int h) {
     if (sceneFbo_ && sceneW_ == w && sceneH_ == h) return true;
     if (sceneFailed_) return false;
@@ -1157,9 +1202,10 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     glGenFramebuffers(1, &sceneFbo_);
     glGenTextures(1, &sceneColor_);
     glBindTexture(GL_TEXTURE_2D, sceneColor_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    sceneFilter_ = GL_NEAREST;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glGenRenderbuffers(1, &sceneDepth_);
@@ -1171,7 +1217,7 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (!ok) {
-      logWarning("GL: no offscreen target for the scaled 3D view; drawing it at full resolution");
+      logWarning("GL: no offscreen target for the 3D view; drawing it straight on the screen, at full resolution");
       freeSceneTarget();
       sceneFailed_ = true;
       return false;
@@ -1235,11 +1281,13 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
   Fog fog_;
   TextureRef white_;
   int width_ = 1, height_ = 1;
-  int viewW_ = 1, viewH_ = 1;  // what the cameras draw into: the screen, or the scaled target's corner
+  int viewW_ = 1, viewH_ = 1;  // what the cameras draw into: the target's corner, or the screen without a target
   PixelBox viewBox_;           // the part of that where the 3D view shows
   GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0, stretchProg_ = 0;
+  GLint sceneFilter_ = 0;
   int sceneW_ = 0, sceneH_ = 0;
   bool sceneFailed_ = false;
+  DrawStats* stats_ = nullptr;  // the frame's, in the render system
 };
 
 }  // namespace

@@ -197,9 +197,14 @@ TEST(LevelOfDetail, StandInsAreCoarserClosedSolidsWithinTheirError) {
       {Mesh::cylinder(0.1f, 1, 10), glm::translate(glm::mat4(1.0f), vec3(0, 0.5f, 0))},
       {Mesh::cone(0.8f, 1.5f, 14), glm::scale(glm::translate(glm::mat4(1.0f), vec3(0, 1, 0)), vec3(1.5f))},
       {Mesh::box(vec3(0.3f)), glm::mat4(1.0f)}});
+  std::vector<vec2> ribs;
+  for (int i = 0; i < 16; ++i) ribs.push_back(vec2(std::cos(i * kPi / 8), std::sin(i * kPi / 8)) * (i % 2 ? 0.1f : 0.09f));
+  const vec3 bough[] = {{0, 0, 0}, {0, 0.5f, 0}, {0.2f, 0.8f, 0.1f}};
+  const float boughScale[] = {1, 0.8f, 0.5f};
   const std::vector<std::pair<const char*, MeshRef>> shapes{
       {"sphere", Mesh::sphere(0.5f, 24, 16)}, {"bottle", Mesh::bottle(0.3f, 0.04f, 20)},
-      {"capsule", Mesh::capsule(0.3f, 1.5f, 16)}, {"vase", Mesh::lathe(vase, 24)}, {"pine", pine}};
+      {"capsule", Mesh::capsule(0.3f, 1.5f, 16)}, {"vase", Mesh::lathe(vase, 24)}, {"pine", pine},
+      {"ribbed tube", Mesh::sweep(ribs, bough, boughScale)}, {"archery face", Mesh::ringTarget(0.6f, 0.05f, {}, 64)}};
   for (const auto& [name, full] : shapes) {
     SCOPED_TRACE(name);
     ASSERT_FALSE(full->lods().empty());
