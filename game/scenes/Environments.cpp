@@ -178,7 +178,7 @@ void range(GameObject& root) {
   atmosphere(Color{0.42f, 0.44f, 0.47f, 1}, true, Color{0.72f, 0.8f, 0.88f, 1}, 0.0025f);
   sun(&root, vec3(50, -30, 0), Color{1, 0.96f, 0.88f, 1});
   GameObject* land = props::terrain(&root, "Grass", 400, vec2(0, 40), vec2(30, 60), 14, Color{0.36f, 0.55f, 0.26f, 1},
-                 Color{0.42f, 0.52f, 0.3f, 1}, tex::grass(), 1);
+                                    Color{0.42f, 0.52f, 0.3f, 1}, tex::grass(), 1);
   textureOf(ground(&root, "Lane", 14, 80, vec3(0, 0.01f, 38), Color{0.82f, 0.74f, 0.58f, 1}), tex::sand(), 0.25f);
   for (int side : {-1, 1}) {
     textureOf(box(&root, side < 0 ? "BermLeft" : "BermRight", vec3(4, 3, 80), vec3(side * 10.0f, 1.5f, 38), Color{0.55f, 0.42f, 0.3f, 1}),
@@ -208,7 +208,7 @@ void farm(GameObject& root) {
   atmosphere(Color{0.45f, 0.43f, 0.40f, 1}, true, Color{0.86f, 0.82f, 0.74f, 1}, 0.0025f);
   sun(&root, vec3(40, 30, 0), Color{1, 0.92f, 0.8f, 1});
   GameObject* land = props::terrain(&root, "Pasture", 400, vec2(0, 40), vec2(40, 40), 18, Color{0.42f, 0.58f, 0.27f, 1},
-                 Color{0.5f, 0.56f, 0.3f, 1}, tex::grass(), 2);
+                                    Color{0.5f, 0.56f, 0.3f, 1}, tex::grass(), 2);
   textureOf(box(&root, "Barn", vec3(14, 8, 10), vec3(-22, 4, 46), Color{0.66f, 0.2f, 0.14f, 1}), tex::wood(), 0.3f);
   textureOf(box(&root, "BarnRoof", vec3(10.5f, 10.5f, 10.2f), vec3(-22, 8, 46), Color{0.36f, 0.34f, 0.33f, 1}, vec3(0, 0, 45)),
             tex::corrugated(), 0.3f);
@@ -234,7 +234,7 @@ void canyon(GameObject& root) {
   atmosphere(Color{0.52f, 0.44f, 0.36f, 1}, true, Color{0.86f, 0.72f, 0.55f, 1}, 0.003f);
   sun(&root, vec3(60, 20, 0), Color{1, 0.9f, 0.75f, 1});
   GameObject* land = props::terrain(&root, "Sand", 400, vec2(10, 40), vec2(25, 60), 10, Color{0.86f, 0.68f, 0.46f, 1},
-                 Color{0.78f, 0.52f, 0.34f, 1}, tex::sand(), 3);
+                                    Color{0.78f, 0.52f, 0.34f, 1}, tex::sand(), 3);
   Scatter s{7};
   for (int i = 0; i < 10; ++i) {
     const float z = 10.0f + i * 9.0f;
@@ -304,7 +304,7 @@ void forest(GameObject& root) {
   atmosphere(Color{0.3f, 0.36f, 0.3f, 1}, true, Color{0.5f, 0.58f, 0.5f, 1}, 0.008f);
   sun(&root, vec3(55, 10, 0), Color{1, 0.86f, 0.66f, 1}, 0.9f);
   GameObject* land = props::terrain(&root, "ForestFloor", 400, vec2(0, 30), vec2(45, 50), 16, Color{0.26f, 0.36f, 0.18f, 1},
-                 Color{0.3f, 0.4f, 0.2f, 1}, tex::grass(), 4);
+                                    Color{0.3f, 0.4f, 0.2f, 1}, tex::grass(), 4);
   Scatter s{5};
   for (int i = 0; i < 70; ++i) {
     const vec3 at(s.range(-60, 60), 0, s.range(-40, 90));
@@ -327,7 +327,7 @@ void road(GameObject& root) {
   atmosphere(Color{0.44f, 0.45f, 0.45f, 1}, true, Color{0.75f, 0.8f, 0.85f, 1}, 0.002f);
   sun(&root, vec3(45, -20, 0), Color{1, 0.96f, 0.9f, 1});
   GameObject* land = props::terrain(&root, "Fields", 500, vec2(0, 50), vec2(90, 40), 20, Color{0.42f, 0.58f, 0.3f, 1},
-                 Color{0.38f, 0.5f, 0.28f, 1}, tex::grass(), 6);
+                                    Color{0.38f, 0.5f, 0.28f, 1}, tex::grass(), 6);
   textureOf(sphere(&root, "Hill", 14, vec3(0, -4.1f, -2), Color{0.38f, 0.52f, 0.27f, 1}, vec3(1, 0.75f, 1)), tex::grass(), 2);
   paintOn(ground(&root, "Asphalt", 160, 52, vec3(0, 0.02f, 56), Color::white()), roadPaint(), {9, 52});
   for (int i = 0; i < 6; ++i)
@@ -364,7 +364,7 @@ void airfield(GameObject& root) {
   root.addComponent<engine::PlaceSky>()->sky = engine::MadeAssets::get<engine::SkyMaterial>("sky/airfield", [&] { return hazeSky(haze); });
   sun(&root, vec3(55, -35, 0), Color{1, 0.97f, 0.92f, 1});
   GameObject* land = props::terrain(&root, "Grass", 600, vec2(0, 60), vec2(120, 220), 25, Color{0.42f, 0.57f, 0.31f, 1},
-                 Color{0.4f, 0.52f, 0.3f, 1}, tex::grass(), 8);
+                                    Color{0.4f, 0.52f, 0.3f, 1}, tex::grass(), 8);
   paintOn(ground(&root, "Runway", 30, 400, vec3(25, 0.02f, 60), Color::white()), runwayPaint(), {30, 400});
   for (int i = 0; i < 3; ++i) props::hangar(&root, vec3(-30, 0, 20.0f + i * 30), 0, vec3(24, 10, 20));
   textureOf(cylinder(&root, "Tower", 2, 16, vec3(-12, 8, -10), Color{0.88f, 0.88f, 0.85f, 1}), tex::concrete(), 1);
@@ -383,7 +383,7 @@ void archery(GameObject& root) {
   atmosphere(Color{0.45f, 0.46f, 0.45f, 1}, true, Color{0.76f, 0.84f, 0.9f, 1}, 0.003f);
   sun(&root, vec3(50, 25, 0), Color{1, 0.95f, 0.86f, 1});
   GameObject* land = props::terrain(&root, "Lawn", 300, vec2(0, 25), vec2(35, 40), 12, Color{0.38f, 0.62f, 0.3f, 1},
-                 Color{0.4f, 0.55f, 0.3f, 1}, tex::grass(), 10);
+                                    Color{0.4f, 0.55f, 0.3f, 1}, tex::grass(), 10);
   box(&root, "ShootingLine", vec3(20, 0.02f, 0.3f), vec3(0, 0.02f, 1), Color{0.96f, 0.96f, 0.96f, 1});
   for (int i = 0; i < 8; ++i) {
     const float x = -21.0f + i * 6.0f;
