@@ -709,7 +709,7 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     const glm::mat4 viewProj = proj * view;
     const vec3 eye = cam.transform().position();
 
-    const DrawList list = rs.collect(cam);
+    const DrawList list = rs.collect(cam, rs.mergeStillMeshes);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
