@@ -39,10 +39,11 @@ struct Scatter {
   float range(float lo, float hi) { return lo + (hi - lo) * next(); }
 };
 
-// Surfaces laid a hair above the ground (the ground under them takes the hit), the horizon's
-// silhouette and the shadows are never solid.
+// The ground's drawn pieces (a coarser copy on the ground object takes the hits), surfaces laid
+// a hair above the ground (the ground under them takes the hit), the horizon's silhouette and
+// the shadows are never solid.
 bool neverSolid(const std::string& name) {
-  for (const char* m : {"Lane", "Asphalt", "Runway", "ShootingLine", "Horizon", "Shadows"})
+  for (const char* m : {"TerrainPiece", "Lane", "Asphalt", "Runway", "ShootingLine", "Horizon", "Shadows"})
     if (name == m) return true;
   return false;
 }

@@ -246,7 +246,7 @@ GameObject* rock(GameObject* parent, vec3 pos, float size, float yaw, Color colo
 GameObject* terrain(GameObject* parent, const std::string& name, float size, vec2 centre, vec2 flat, float hills, Color low,
                     Color high, const engine::TextureRef& texture, std::uint32_t seed, bool solid) {
   const std::string key = "terrain/" + name + "/" + std::to_string(seed);
-  const MeshRef mesh = cached(key, [=] {
+  const auto pieces = engine::MadeAssets::get<std::vector<MeshRef>>("props/" + key, [=] {
     const auto height = [=](float x, float z) { return hillHeight(x, z, centre, flat, hills, seed); };
     const auto colour = [=](vec3 p, vec3 n) {
       const float patches = engine::fractalNoise(vec2(p.x, p.z) / 9.0f, 3, seed + 7);
@@ -258,10 +258,12 @@ GameObject* terrain(GameObject* parent, const std::string& name, float size, vec
       const Color earth{0.5f, 0.42f, 0.32f, 1};
       return Color{c.r + (earth.r - c.r) * steep * 0.6f, c.g + (earth.g - c.g) * steep * 0.6f, c.b + (earth.b - c.b) * steep * 0.6f, 1};
     };
-    return Mesh::grid(size, size, 48, height, colour, name);
+    return std::make_shared<std::vector<MeshRef>>(Mesh::gridPieces(size, size, 48, 4, height, colour, name));
   });
+  // Drawn in pieces, so that the view draws only those in front of it, the far ones coarser.
   GameObject* go = GameObject::create(name, parent ? &parent->transform() : nullptr);
-  go->addComponent<engine::MeshRenderer>(mesh, textured(Color::white(), texture, 0.25f, name));
+  const engine::MaterialRef look = textured(Color::white(), texture, 0.25f, name);
+  for (const MeshRef& m : *pieces) GameObject::create("TerrainPiece", &go->transform())->addComponent<engine::MeshRenderer>(m, look);
   if (solid) {
     // The bullets meet a coarser copy of the same ground: a tenth of the triangles, so the
     // physics shape a rebuild makes stays cheap; inside the flat part both are exactly flat.
