@@ -153,6 +153,7 @@ void RenderSystem::add(Light& l) { addLive(lights_, l); }
 void RenderSystem::add(ParticleSystem& p) { addLive(particles_, p); }
 
 void RenderSystem::draw() {
+  if (skipPicture_) return;
   ++framesDrawn_;
   drawnView_ = viewWindow_ ? AdaptiveRenderScale::Windowed : AdaptiveRenderScale::Full;
   if (adaptiveRenderScale) {
@@ -164,6 +165,12 @@ void RenderSystem::draw() {
 }
 
 void RenderSystem::afterOverlay() {
+  if (skipPicture_) {
+    // Screenshots asked for wait for a frame with a picture.
+    skipPicture_ = false;
+    viewWindow_.reset();
+    return;
+  }
   backend_->drawOverlay(*this);
   viewWindow_.reset();
   // The picture is complete only now, with the overlay on top.

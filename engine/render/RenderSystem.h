@@ -113,6 +113,12 @@ class RenderSystem : public System {
   void showViewOnlyIn(Rect pixels) { viewWindow_ = pixels; }
   const std::optional<Rect>& viewWindow() const { return viewWindow_; }
 
+  /// The next frame runs its draw phase (the overlay callbacks and their logic included) but
+  /// puts nothing on the screen: for a frame that only starts a screen about to be left, such
+  /// as the selection screen a level entered from the command line passes through (drawing it
+  /// would decode and upload its pictures for a picture nobody sees).
+  void skipNextPicture() { skipPicture_ = true; }
+
   // [SECTION] Screenshots and records
   /// Writes a PNG of this frame's picture once the overlay has been drawn. Headless there is
   /// no picture: a log line says so.
@@ -152,6 +158,7 @@ class RenderSystem : public System {
   std::uint64_t framesDrawn_ = 0;
   DrawStats drawStats_;
   bool recording_ = false;
+  bool skipPicture_ = false;
 };
 
 /// Writes RGBA8 pixels (bottom row first) as a PNG; false and a log line when it cannot.
