@@ -122,12 +122,13 @@ class TriangleTree {
   std::vector<Node> nodes_;
 };
 
-// Adds the triangle, halved across its longest edge until no edge is longer than `longest`:
+// Adds the triangle, halved across its longest edge until no edge is longer than `longest`
+// (in at most 16 pieces):
 // a long face (a crane's leg, a wall) would otherwise make every box of the tree it falls in
 // as large as itself, and the short rays of the bake would look into all of them.
 void addSplit(std::vector<Tri>& out, vec3 a, vec3 b, vec3 c, float longest, int depth = 0) {
   const float ab = glm::distance(a, b), bc = glm::distance(b, c), ca = glm::distance(c, a);
-  if (depth >= 12 || std::max({ab, bc, ca}) <= longest) {
+  if (depth >= 4 || std::max({ab, bc, ca}) <= longest) {
     out.push_back({a, b - a, c - a});
     return;
   }

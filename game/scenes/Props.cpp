@@ -296,12 +296,14 @@ void gatherStanding(const engine::Transform& root, const engine::Transform& t, c
     if (r && r->mesh && !(r->material && (r->material->transparent || r->material->unlit))) {
       const glm::mat4 m = toGround * poseIn(root, *child);
       const engine::Bounds& b = r->mesh->bounds();
-      float low = 1e30f;
+      float low = 1e30f, high = -1e30f;
       for (int k = 0; k < 8; ++k) {
         const vec3 corner = b.center + b.extents * vec3(k & 1 ? 1 : -1, k & 2 ? 1 : -1, k & 4 ? 1 : -1);
-        low = std::min(low, vec3(m * glm::vec4(corner, 1)).y);
+        const float y = vec3(m * glm::vec4(corner, 1)).y;
+        low = std::min(low, y), high = std::max(high, y);
       }
-      if (low < reach) out.push_back({r->mesh.get(), m});
+      // Flat surfaces laid on the ground (a lane, a runway, fields beyond) hide none of its sky.
+      if (low < reach && high - low > 0.1f) out.push_back({r->mesh.get(), m});
     }
     gatherStanding(root, *child, ground, toGround, reach, out);
   }
