@@ -18,6 +18,7 @@
 #include "engine/render/RenderBackend.h"
 #include "engine/render/RenderScale.h"
 #include "engine/render/Sky.h"
+#include "engine/render/StaticBatches.h"
 
 namespace engine {
 
@@ -72,8 +73,9 @@ class RenderSystem : public System {
   /// Enabled lights on active objects.
   std::vector<Light*> lights() const;
   /// What a camera draws: its culling mask applied, opaque front to back (backdrops over 60 units
-  /// across, such as the ground, last), transparent back to front.
-  DrawList collect(const Camera& camera) const;
+  /// across, such as the ground, last), transparent back to front. With `mergeStill`, opaque
+  /// meshes that keep still are drawn as merges of many (see StaticBatches), not one by one.
+  DrawList collect(const Camera& camera, bool mergeStill = false) const;
   /// Every registered camera, enabled or not (used by Camera::main()).
   std::vector<Camera*> allCameras() const;
 
@@ -91,6 +93,9 @@ class RenderSystem : public System {
   /// How far, in pixels of the drawn view, a mesh's coarser stand-in may stray from the full
   /// mesh on screen before the full one is drawn (0: always the full mesh).
   float lodPixels = 2;
+  /// Whether the window's back end draws still opaque meshes merged (see StaticBatches).
+  bool mergeStillMeshes = true;
+  const StaticBatches& staticBatches() const { return statics_; }
   /// When set, renderScale follows the frame times the host reports, to keep their budget.
   bool adaptiveRenderScale = false;
   AdaptiveRenderScale adaptiveScale;
@@ -107,6 +112,12 @@ class RenderSystem : public System {
   /// before drawing (from the after-update callbacks); forgotten once the frame is drawn.
   void showViewOnlyIn(Rect pixels) { viewWindow_ = pixels; }
   const std::optional<Rect>& viewWindow() const { return viewWindow_; }
+
+  /// The next frame runs its draw phase (the overlay callbacks and their logic included) but
+  /// puts nothing on the screen: for a frame that only starts a screen about to be left, such
+  /// as the selection screen a level entered from the command line passes through (drawing it
+  /// would decode and upload its pictures for a picture nobody sees).
+  void skipNextPicture() { skipPicture_ = true; }
 
   // [SECTION] Screenshots and records
   /// Writes a PNG of this frame's picture once the overlay has been drawn. Headless there is
@@ -139,6 +150,7 @@ class RenderSystem : public System {
   mutable std::vector<Ref<Camera>> cameras_;
   mutable std::vector<Ref<Light>> lights_;
   mutable std::vector<Ref<ParticleSystem>> particles_;
+  mutable StaticBatches statics_;
   std::vector<std::string> screenshots_;
   std::optional<Rect> viewWindow_;
   AdaptiveRenderScale::View drawnView_ = AdaptiveRenderScale::Full;  // what the last frame showed
@@ -146,6 +158,7 @@ class RenderSystem : public System {
   std::uint64_t framesDrawn_ = 0;
   DrawStats drawStats_;
   bool recording_ = false;
+  bool skipPicture_ = false;
 };
 
 /// Writes RGBA8 pixels (bottom row first) as a PNG; false and a log line when it cannot.

@@ -719,7 +719,7 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     const glm::mat4 viewProj = proj * view;
     const vec3 eye = cam.transform().position();
 
-    const DrawList list = rs.collect(cam);
+    const DrawList list = rs.collect(cam, rs.mergeStillMeshes);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
@@ -728,6 +728,7 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     glFrontFace(GL_CW);
     glDisable(GL_BLEND);
     setFrameUniforms(rs, viewProj, eye);
+    passPixelsAtOne_ = static_cast<float>(h) / (2 * std::tan(glm::radians(std::clamp(cam.fieldOfView, 1.0f, 179.0f)) / 2));
     drawBatched(list.opaque, true);
     // The sky after the opaque surfaces: at the far plane, it shades only the pixels nothing covers.
     if (sky) {
@@ -942,7 +943,7 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     // every few thousand triangles lets their threads fill while this one still transforms
     // and sorts the next (otherwise the two take turns, a frame each).
     for (const DrawBatcher::Batch& b : batcher_.batches()) {
-      drawBatch(*b.head, base + b.first, b.count);
+      drawBatch(*b.head, base + b.first, b.count, !opaque && showsInside(order, b));
       trianglesUnflushed_ += b.count * b.head->mesh->triangleCount();
       if (trianglesUnflushed_ >= kFlushTriangles) {
         glFlush();
@@ -951,7 +952,20 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     }
   }
 
-  void drawBatch(const DrawItem& head, std::size_t first, std::size_t count) {
+  // Whether any glass of a batch is large enough on screen for its inside to show through its
+  // front: a few pixels across, the back wall only costs a second pass over the same pixels.
+  bool showsInside(const std::vector<const DrawItem*>& order, const DrawBatcher::Batch& b) const {
+    constexpr float kInsidePixels = 6;  // radius on screen, in pixels of the drawn view
+    for (std::size_t i = b.first; i < b.first + b.count; ++i) {
+      const DrawItem& it = *order[i];
+      const float scale = std::max({glm::length(vec3(it.model[0])), glm::length(vec3(it.model[1])), glm::length(vec3(it.model[2]))});
+      const float radius = glm::length(it.mesh->bounds().extents) * scale;
+      if (radius * passPixelsAtOne_ >= kInsidePixels * std::max(it.distance - radius, 0.01f)) return true;
+    }
+    return false;
+  }
+
+  void drawBatch(const DrawItem& head, std::size_t first, std::size_t count, bool inside) {
     GpuMesh* gm = gpuMesh(head.mesh);
     if (!gm || !gm->count) return;
     const Material& m = *head.material;
@@ -984,7 +998,7 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
       else
         glDrawElementsInstanced(GL_TRIANGLES, gm->count, GL_UNSIGNED_INT, nullptr, n);
     };
-    if (m.transparent && !m.doubleSided) {
+    if (inside && !m.doubleSided) {
       // Inside faces first, so a glass bottle shows its back wall through its front.
       glCullFace(GL_FRONT);
       draw();
@@ -1272,6 +1286,7 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
   std::uint64_t passStamp_ = 0;
   unsigned passFlags_ = 0;
   glm::mat4 passViewProj_{1.0f};
+  float passPixelsAtOne_ = 1;  // pixels of the drawn view one unit covers one unit in front of the camera
   vec3 passEye_{0.0f};
   Color passAmbient_;
   GLuint instanceVbo_ = 0;
