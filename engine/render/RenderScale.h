@@ -17,7 +17,7 @@ class AdaptiveRenderScale {
  public:
   /// The frame time to keep under, in milliseconds.
   float budgetMs = 15.0f;
-  float minScale = 0.5f, maxScale = 1.0f;
+  float minScale = 0.4f, maxScale = 1.0f;
   /// Frames looked at together; their 90th-percentile time is what is compared with the budget.
   std::size_t window = 20;
 
