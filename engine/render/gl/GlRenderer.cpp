@@ -9,7 +9,6 @@
 #include <array>
 #include <cstring>
 #include <cmath>
-#include <numbers>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -29,7 +28,6 @@
 namespace engine {
 namespace {
 
-constexpr float kPi = std::numbers::pi_v<float>;
 constexpr int kMaxLights = 4;
 
 // [SECTION] Shaders
@@ -188,47 +186,29 @@ void main() {
 }
 )";
 
-// The sky: a dome of directions round the eye, drawn at the far plane. The gradient (a
-// rational curve instead of pow) and where the clouds and stars lie are worked out per vertex,
-// the rings crowding towards the horizon where the gradient bends; the pixels only add the
-// sun (its powers of two by squaring) where it reaches, and fetch the cloud layer. A sky
-// wrapped from a texture looks its direction up per pixel.
+// The sky: one triangle over the whole view at the far plane, each pixel's direction from the
+// eye worked out from the corners (exactly: it changes linearly across the screen), and the
+// gradient (a rational curve instead of pow), the sun's glow (its powers of two by squaring,
+// only where it reaches) and the layer of clouds and stars worked out from it. Software
+// renderers draw one large triangle in whole blocks of pixels; the dome of thin rings this
+// replaced shaded the blocks along the rings' edges several times over.
 const char* kSkyVs = R"(
-layout(location = 0) in vec3 aDir;
-uniform mat4 uViewRotProj;
-uniform vec3 uTop;
-uniform vec3 uHorizon;
-uniform vec3 uBottom;
-uniform float uSharpness;
-uniform vec3 uSunDir;
-uniform float uSunCos;
-out vec3 vDir;
-out vec3 vColor;
-out float vSunDot;
-out vec2 vLayer;
-out float vHigh;
+uniform mat4 uInvViewRotProj;
+out vec3 vRay;
 void main() {
-  vDir = aDir;
-#ifndef TEXTURED
-  float y = abs(aDir.y);
-  float k = aDir.y >= 0.0 ? uSharpness : uSharpness * 2.0;
-  float t = y * k / (y * (k - 1.0) + 1.0);  // 0 at the horizon, 1 straight up or down; steeper near 0 for larger k
-  vColor = mix(uHorizon, aDir.y >= 0.0 ? uTop : uBottom, t);
-  vSunDot = uSunCos < 1.0 ? dot(aDir, uSunDir) : -2.0;
-  // Clouds and stars on a flat layer overhead, fading to the horizon.
-  vLayer = aDir.xz / (max(aDir.y, 0.0) + 0.12);
-  vHigh = clamp(aDir.y * 6.0, 0.0, 1.0);
-#endif
-  gl_Position = (uViewRotProj * vec4(aDir, 1.0)).xyww;
+  vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
+  vec4 r = uInvViewRotProj * vec4(p, 1.0, 1.0);
+  vRay = r.xyz / r.w;
+  gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* kSkyFs = R"(
-in vec3 vDir;
-in vec3 vColor;
-in float vSunDot;
-in vec2 vLayer;
-in float vHigh;
+in vec3 vRay;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uBottom;
+uniform float uSharpness;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 uniform float uSunCos;
@@ -241,16 +221,19 @@ uniform vec2 uCloudDrift;
 uniform vec3 uStarColor;
 out vec4 frag;
 void main() {
+  vec3 dir = normalize(vRay);
 #ifdef TEXTURED
-  vec3 dir = normalize(vDir);
   float u = atan(dir.x, dir.z) / 6.2831853 + 0.5;
   float v = asin(clamp(dir.y, -1.0, 1.0)) / 3.1415927 + 0.5;
   vec3 c = texture(uTex, vec2(u, v)).rgb;
 #else
-  vec3 c = vColor;
+  float y = abs(dir.y);
+  float k = dir.y >= 0.0 ? uSharpness : uSharpness * 2.0;
+  float t = y * k / (y * (k - 1.0) + 1.0);  // 0 at the horizon, 1 straight up or down; steeper near 0 for larger k
+  vec3 c = mix(uHorizon, dir.y >= 0.0 ? uTop : uBottom, t);
   // The sun's glow fades out within about 55 degrees of it; pixels farther off skip it.
-  if (vSunDot > 0.55) {
-    float s = max(dot(normalize(vDir), uSunDir), 0.0);
+  float s = dot(dir, uSunDir);
+  if (uSunCos < 1.0 && s > 0.55) {
     float s2 = s * s, s4 = s2 * s2, s8 = s4 * s4, s16 = s8 * s8;
     float s256 = s16 * s16;
     s256 *= s256;
@@ -259,13 +242,16 @@ void main() {
     c += uSunColor * (s8 * s4 * 0.35 + s256 * 0.4 + disc);
   }
 #if defined(CLOUDS) || defined(STARS)
-  if (vHigh > 0.0) {
+  // Clouds and stars on a flat layer overhead, fading to the horizon.
+  float high = clamp(dir.y * 6.0, 0.0, 1.0);
+  if (high > 0.0) {
+    vec2 layer = dir.xz / (dir.y + 0.12);
 #ifdef STARS
-    c += uStarColor * texture(uStars, vLayer * 0.9).a * vHigh;
+    c += uStarColor * texture(uStars, layer * 0.9).a * high;
 #endif
 #ifdef CLOUDS
-    vec4 cl = texture(uClouds, vLayer * 0.18 + uCloudDrift);
-    c = mix(c, uCloudColor * cl.rgb, cl.a * uCloudCover * vHigh);
+    vec4 cl = texture(uClouds, layer * 0.18 + uCloudDrift);
+    c = mix(c, uCloudColor * cl.rgb, cl.a * uCloudCover * high);
 #endif
   }
 #endif
@@ -454,7 +440,6 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     glGenBuffers(1, &instanceVbo_);
     baseInstance_ = epoxy_gl_version() >= 42 || epoxy_has_gl_extension("GL_ARB_base_instance");
     glGenVertexArrays(1, &emptyVao_);
-    makeSkyDome();
     // Effects: one dynamic buffer refilled for each batch.
     glGenVertexArrays(1, &fxVao_);
     glGenBuffers(1, &fxVbo_);
@@ -491,10 +476,10 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
       if (p) glDeleteProgram(p);
     for (GLuint p : {fxProg_, uiProg_, uiFlatProg_, stretchProg_})
       if (p) glDeleteProgram(p);
-    GLuint vaos[] = {emptyVao_, fxVao_, uiVao_, skyVao_};
-    glDeleteVertexArrays(4, vaos);
-    GLuint bufs[] = {fxVbo_, uiVbo_, instanceVbo_, skyVbo_, skyIbo_};
-    glDeleteBuffers(5, bufs);
+    GLuint vaos[] = {emptyVao_, fxVao_, uiVao_};
+    glDeleteVertexArrays(3, vaos);
+    GLuint bufs[] = {fxVbo_, uiVbo_, instanceVbo_};
+    glDeleteBuffers(3, bufs);
   }
 
   std::string name() const override { return "opengl"; }
@@ -776,9 +761,9 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
       glUniform3fv(glGetUniformLocation(prog, "uStarColor"), 1, glm::value_ptr(starColor));
     }
     glActiveTexture(GL_TEXTURE0);
-    // The camera's turn without its place: the dome stays centred on the eye.
-    const glm::mat4 viewRotProj = viewProj * glm::translate(glm::mat4(1.0f), eye);
-    glUniformMatrix4fv(glGetUniformLocation(prog, "uViewRotProj"), 1, GL_FALSE, glm::value_ptr(viewRotProj));
+    // The camera's turn without its place: directions from the eye.
+    const glm::mat4 invViewRotProj = glm::inverse(viewProj * glm::translate(glm::mat4(1.0f), eye));
+    glUniformMatrix4fv(glGetUniformLocation(prog, "uInvViewRotProj"), 1, GL_FALSE, glm::value_ptr(invViewRotProj));
     glUniform3fv(glGetUniformLocation(prog, "uTop"), 1, glm::value_ptr(rgb(s.top)));
     glUniform3fv(glGetUniformLocation(prog, "uHorizon"), 1, glm::value_ptr(rgb(s.horizon)));
     glUniform3fv(glGetUniformLocation(prog, "uBottom"), 1, glm::value_ptr(rgb(s.bottom)));
@@ -793,45 +778,10 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
       glActiveTexture(GL_TEXTURE0);
       glBindTexture(GL_TEXTURE_2D, textureId(s.texture));
     }
-    glBindVertexArray(skyVao_);
-    glDrawElements(GL_TRIANGLES, skyCount_, GL_UNSIGNED_SHORT, nullptr);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
     glDepthMask(GL_TRUE);
     glEnable(GL_CULL_FACE);
-  }
-
-  // The sky's dome: rings of directions from straight down to straight up, closest together
-  // round the horizon where the gradient bends most.
-  void makeSkyDome() {
-    static constexpr float kRings[] = {0, 1, 2, 3, 4.5f, 6.5f, 9, 12, 16, 21, 27, 34, 42, 51, 61, 72, 84, 90};
-    constexpr int kAround = 64;
-    std::vector<float> elevations;
-    for (std::size_t i = std::size(kRings) - 1; i > 0; --i) elevations.push_back(-kRings[i]);
-    for (float e : kRings) elevations.push_back(e);
-    std::vector<vec3> dirs;
-    for (float e : elevations)
-      for (int a = 0; a <= kAround; ++a) {
-        const float el = glm::radians(e), az = 2 * kPi * static_cast<float>(a) / kAround;
-        dirs.emplace_back(std::cos(el) * std::sin(az), std::sin(el), std::cos(el) * std::cos(az));
-      }
-    std::vector<std::uint16_t> idx;
-    const auto at = [&](std::size_t ring, int a) {
-      return static_cast<std::uint16_t>(ring * (kAround + 1) + static_cast<std::size_t>(a));
-    };
-    for (std::size_t r = 0; r + 1 < elevations.size(); ++r)
-      for (int a = 0; a < kAround; ++a)
-        idx.insert(idx.end(), {at(r, a), at(r + 1, a), at(r + 1, a + 1), at(r, a), at(r + 1, a + 1), at(r, a + 1)});
-    glGenVertexArrays(1, &skyVao_);
-    glGenBuffers(1, &skyVbo_);
-    glGenBuffers(1, &skyIbo_);
-    glBindVertexArray(skyVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, skyVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(dirs.size() * sizeof(vec3)), dirs.data(), GL_STATIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, skyIbo_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(std::uint16_t)), idx.data(), GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(vec3), nullptr);
-    glBindVertexArray(0);
-    skyCount_ = static_cast<GLsizei>(idx.size());
   }
 
   // A new camera pass: the frame's uniforms reach each program variant when it is first used in it.
@@ -1297,8 +1247,6 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
   DrawBatcher batcher_;
   std::vector<Instance> instances_;
   GLuint emptyVao_ = 0, fxVao_ = 0, fxVbo_ = 0, uiVao_ = 0, uiVbo_ = 0;
-  GLuint skyVao_ = 0, skyVbo_ = 0, skyIbo_ = 0;
-  GLsizei skyCount_ = 0;
   std::unordered_map<const Mesh*, GpuMesh> meshes_;
   std::unordered_map<const Texture*, GpuTexture> textures_;
   std::vector<Light*> lights_;
