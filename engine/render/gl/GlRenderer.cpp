@@ -10,6 +10,7 @@
 #include <cstring>
 #include <cmath>
 #include <numbers>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -447,6 +448,9 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     uiFlatProg_ = program(k2dVs, k2dFlatFs, "flat ui");
     stretchProg_ = program(kStretchVs, kStretchFs, "stretch");
     if (!meshProg_ || !skyProg_ || !skyTexProg_ || !fxProg_ || !uiProg_ || !uiFlatProg_ || !stretchProg_) return false;
+    const GLubyte* renderer = glGetString(GL_RENDERER);
+    const std::string_view name = renderer ? reinterpret_cast<const char*>(renderer) : "";
+    software_ = name.find("llvmpipe") != std::string_view::npos || name.find("softpipe") != std::string_view::npos;
     glGenBuffers(1, &instanceVbo_);
     baseInstance_ = epoxy_gl_version() >= 42 || epoxy_has_gl_extension("GL_ARB_base_instance");
     glGenVertexArrays(1, &emptyVao_);
@@ -542,6 +546,12 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
       glClear(GL_COLOR_BUFFER_BIT);
     }
     for (Camera* cam : cameras) drawCamera(rs, *cam);
+    // A software renderer waits for the view to be drawn before the copy samples it, but only
+    // while it still holds the target in a batch of commands it has not yet recycled, which
+    // comes and goes with how its batches fall: every other frame then waited for two frames'
+    // pixels and the one between for none (7 and 17 ms where both could take 10). Waiting here
+    // every frame keeps them even; its threads have both cores meanwhile. A GPU would only stall.
+    if (target && software_) glFinish();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width_, height_);
     // The copy covers the view's part of the screen; the rest is black.
@@ -1303,6 +1313,7 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
   int sceneW_ = 0, sceneH_ = 0;
   bool sceneFailed_ = false;
   DrawStats* stats_ = nullptr;  // the frame's, in the render system
+  bool software_ = false;       // Mesa's software renderer: the pixels are drawn on the CPU
 };
 
 }  // namespace
