@@ -115,24 +115,33 @@ void simplifyProfile(std::span<const vec2> in, std::size_t a, std::size_t b, flo
 }
 
 // Stand-ins of a lathed shape: half the segments each time, down to four, and the profile
-// simplified to about the same tolerance as the coarser ring.
+// simplified to about the same tolerance as the coarser ring; last, for shapes a few pixels
+// tall, the coarsest ring on a profile four times as coarse, where that saves a quarter.
 std::vector<Mesh::Lod> latheLods(const std::vector<vec2>& profile, int segments, const std::string& name) {
   std::vector<Mesh::Lod> out;
   float radius = 0;
   for (const vec2& q : profile) radius = std::max(radius, std::abs(q.x));
-  for (int s = std::clamp(segments, 3, 512);;) {
+  const auto simplified = [&](float tolerance) {
+    std::vector<bool> keep(profile.size(), false);
+    keep.front() = keep.back() = true;
+    simplifyProfile(profile, 0, profile.size() - 1, tolerance, keep);
+    std::vector<vec2> coarse;
+    for (std::size_t k = 0; k < profile.size(); ++k)
+      if (keep[k]) coarse.push_back(profile[k]);
+    return coarse;
+  };
+  int s = std::clamp(segments, 3, 512);
+  for (;;) {
     const int next = std::max(4, s / 2);
     if (static_cast<float>(next) > 0.75f * static_cast<float>(s)) break;
     s = next;
     const float ring = radius * (1 - std::cos(kPi / static_cast<float>(s)));
-    std::vector<bool> keep(profile.size(), false);
-    keep.front() = keep.back() = true;
-    simplifyProfile(profile, 0, profile.size() - 1, ring * 0.5f, keep);
-    std::vector<vec2> coarse;
-    for (std::size_t k = 0; k < profile.size(); ++k)
-      if (keep[k]) coarse.push_back(profile[k]);
-    out.push_back({latheMesh(coarse, s, name), ring * 1.5f});
+    out.push_back({latheMesh(simplified(ring * 0.5f), s, name), ring * 1.5f});
   }
+  const float ring = radius * (1 - std::cos(kPi / static_cast<float>(s)));
+  auto coarsest = latheMesh(simplified(ring * 2), s, name);
+  const std::size_t before = out.empty() ? latheMesh(profile, s, name)->triangleCount() : out.back().mesh->triangleCount();
+  if (!coarsest->indices.empty() && 4 * coarsest->triangleCount() <= 3 * before) out.push_back({std::move(coarsest), ring * 3.5f});
   return out;
 }
 

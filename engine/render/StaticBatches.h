@@ -101,7 +101,7 @@ class StaticBatches {
   };
 
   bool stands(const Member& m) const;
-  void dissolve(int group, bool dropped);
+  void dissolve(int group, bool changed);
   void form(std::vector<const MeshRenderer*> renderers, const Key& key);
   const Mesh& meshFor(Group& g);
 
