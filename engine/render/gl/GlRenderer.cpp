@@ -591,10 +591,21 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
   }
   const TextureRef& whiteTexture() const override { return white_; }
   const PictureLayout& layout(const TextureRef& tex) override {
+    // The layout is read from the pixels before the upload lets them go; pixels made again
+    // only to read it (the GPU copy was current) go again after.
+    const auto known = textures_.find(tex.get());
+    const bool recorded = known != textures_.end() && known->second.texture.lock() == tex;
+    const bool stale = !recorded || known->second.layoutVersion != tex->version();
+    PictureLayout fresh;
+    if (stale) {
+      const bool had = tex->hasPixels();
+      fresh = layoutOf(*tex);
+      if (!had && recorded && known->second.version == tex->version()) tex->releasePixels();
+    }
     textureId(tex);  // brings the GPU copy, and with it the record, up to date
     GpuTexture& g = textures_[tex.get()];
-    if (g.layoutVersion != g.version) {
-      g.layout = layoutOf(*tex);
+    if (stale) {
+      g.layout = std::move(fresh);
       g.layoutVersion = g.version;
     }
     return g.layout;
