@@ -41,8 +41,10 @@ constexpr int kMaxLights = 4;
 // fragment shader gets a colour to multiply the texture by and one to add (their sum alone
 // where there is no texture): software renderers pay for every instruction and every
 // interpolated value per pixel. Highlights, and the rim of glass, stay per pixel. The shaders are compiled in variants (TEX, SPEC,
-// UNLIT, FOG, MORE_LIGHTS, EMISSIVE, TWO_SIDED) rather than branching on uniforms, since
-// software renderers pay for both sides of a branch.
+// UNLIT, TWO_SIDED) rather than branching on uniforms, since software renderers pay for both
+// sides of a branch. Fog, the lights after the first and emission are per vertex and cost
+// little, so every variant has them (no fog, one light and no emission add nothing): each
+// program the software renderer compiles holds about a megabyte for the rest of the run.
 const char* kMeshVs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -81,12 +83,10 @@ out float vKeep;  // what the fog leaves of the surface
 vec3 lightFor(vec3 n) {
   vec3 light = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
   light += uLightColor[0] * max(dot(n, -uLightDir[0]), 0.0);
-#ifdef MORE_LIGHTS
   for (int i = 1; i < 4; ++i) {
     if (i >= uLightCount) break;
     light += uLightColor[i] * max(dot(n, -uLightDir[i]), 0.0);
   }
-#endif
   return light;
 }
 void main() {
@@ -96,17 +96,10 @@ void main() {
   vec3 ns = aNormal / max(s2, vec3(1e-12));
   vec3 n = normalize(vec3(dot(iRow0.xyz, ns), dot(iRow1.xyz, ns), dot(iRow2.xyz, ns)));
   vec4 base = aColor * iColor;
-  float keep = 1.0;
-  vec3 add = vec3(0.0);
-#ifdef FOG
   vec3 d = uEye - w;
   float fog = 1.0 - exp2(-uFogDensity * uFogDensity * 1.442695 * dot(d, d));
-  keep = 1.0 - fog;
-  add = uFogColor * fog;
-#endif
-#ifdef EMISSIVE
-  add += uEmission * keep;
-#endif
+  float keep = 1.0 - fog;
+  vec3 add = uFogColor * fog + uEmission * keep;
 #ifdef UNLIT
   vMul = vec4(base.rgb * keep, base.a);
 #else
@@ -379,6 +372,10 @@ GLuint program(const char* vs, const char* fs, const char* what) {
   glAttachShader(p, v);
   glAttachShader(p, f);
   glLinkProgram(p);
+  // Detached, the compiled stages go now: a deleted shader still attached lives as long as
+  // its program, with all the compiler's work on it.
+  glDetachShader(p, v);
+  glDetachShader(p, f);
   glDeleteShader(v);
   glDeleteShader(f);
   GLint ok = 0;
@@ -429,17 +426,16 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     MeshUniforms u{};
     std::uint64_t stamp = 0;  // the camera pass its frame uniforms were set for
   };
-  enum : unsigned { kTex = 1, kSpec = 2, kUnlit = 4, kFog = 8, kMoreLights = 16, kEmissive = 32, kTwoSided = 64 };
+  enum : unsigned { kTex = 1, kSpec = 2, kUnlit = 4, kTwoSided = 8 };
  public:
   bool init() {
     meshProg_ = variant(0).id;
     skyProg_ = skyVariant(0);
-    skyTexProg_ = skyVariant(kSkyTextured);
     fxProg_ = program(kFxVs, kFxFs, "effects");
     uiProg_ = program(k2dVs, k2dFs, "ui");
     uiFlatProg_ = program(k2dVs, k2dFlatFs, "flat ui");
     stretchProg_ = program(kStretchVs, kStretchFs, "stretch");
-    if (!meshProg_ || !skyProg_ || !skyTexProg_ || !fxProg_ || !uiProg_ || !uiFlatProg_ || !stretchProg_) return false;
+    if (!meshProg_ || !skyProg_ || !fxProg_ || !uiProg_ || !uiFlatProg_ || !stretchProg_) return false;
     glGenBuffers(1, &instanceVbo_);
     baseInstance_ = epoxy_gl_version() >= 42 || epoxy_has_gl_extension("GL_ARB_base_instance");
     glGenVertexArrays(1, &emptyVao_);
@@ -467,6 +463,7 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, color)));
     glBindVertexArray(0);
     white_ = Texture::solid(Color::white(), 2);
+    compiled();
     return true;
   }
 
@@ -494,6 +491,7 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     // Every frame (a walk over the caches, a few microseconds): a scene left behind gives its
     // meshes and textures back before the next one uploads its own.
     sweepCaches();
+    releaseIdleCompiler();
     lights_ = rs.lights();
     if (lights_.size() > kMaxLights) lights_.resize(kMaxLights);
     // Below full scale the cameras draw into the corner of an offscreen target, which is then
@@ -716,7 +714,7 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     const bool clouds = !s.texture && s.cloudCover > 0, stars = !s.texture && s.stars > 0;
-    GLuint prog = s.texture ? skyTexProg_ : skyVariant((clouds ? kSkyClouds : 0u) | (stars ? kSkyStars : 0u));
+    GLuint prog = skyVariant(s.texture ? kSkyTextured : (clouds ? kSkyClouds : 0u) | (stars ? kSkyStars : 0u));
     if (!prog) prog = skyProg_;
     glUseProgram(prog);
     if (clouds) {
@@ -802,7 +800,6 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     passEye_ = eye;
     passAmbient_ = rs.ambient;
     fog_ = rs.fog;
-    passFlags_ = (fog_.enabled ? kFog : 0u) | (lights_.size() > 1 ? kMoreLights : 0u);
     current_ = nullptr;
     instanceCursor_ = 0;
   }
@@ -816,22 +813,21 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     if (flags & kSkyClouds) src += "#define CLOUDS 1\n";
     if (flags & kSkyStars) src += "#define STARS 1\n";
     p = program((src + kSkyVs).c_str(), (src + kSkyFs).c_str(), "sky");
+    compiled();
     skyFailed_[flags & 7u] = p == 0;
     return p;
   }
 
   MeshProgram& variant(unsigned flags) {
-    MeshProgram& p = variants_[flags & 127u];
+    MeshProgram& p = variants_[flags & 15u];
     if (p.id || p.failed) return p;
     std::string src = "#version 330 core\n";
     if (flags & kTex) src += "#define TEX 1\n";
     if (flags & kSpec) src += "#define SPEC 1\n";
     if (flags & kUnlit) src += "#define UNLIT 1\n";
-    if (flags & kFog) src += "#define FOG 1\n";
-    if (flags & kMoreLights) src += "#define MORE_LIGHTS 1\n";
-    if (flags & kEmissive) src += "#define EMISSIVE 1\n";
     if (flags & kTwoSided) src += "#define TWO_SIDED 1\n";
     p.id = program((src + kMeshVs).c_str(), (src + kMeshFs).c_str(), "mesh");
+    compiled();
     p.failed = p.id == 0;
     if (!p.id) return p;
     const auto loc = [&](const char* n) { return glGetUniformLocation(p.id, n); };
@@ -841,7 +837,7 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
   }
 
   bool useVariant(unsigned flags) {
-    MeshProgram* p = &variant(flags | passFlags_);
+    MeshProgram* p = &variant(flags);
     if (!p->id) p = &variant(0);
     if (!p->id) return false;
     if (p != current_) glUseProgram(p->id);
@@ -866,7 +862,7 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     glUniform3fv(u.ambientSky, 1, glm::value_ptr(amb * 1.15f));
     glUniform3fv(u.ambientGround, 1, glm::value_ptr(amb * 0.55f));
     glUniform3fv(u.fogColor, 1, glm::value_ptr(rgb(fog_.color)));
-    glUniform1f(u.fogDensity, fog_.density);
+    glUniform1f(u.fogDensity, fog_.enabled ? fog_.density : 0.0f);
     glUniform1i(u.tex, 0);
     return true;
   }
@@ -919,7 +915,7 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     const Material& m = *head.material;
     const float specular = std::clamp(m.specular, 0.0f, 1.0f);
     const unsigned flags = (m.mainTexture ? kTex : 0u) | (m.unlit ? kUnlit : 0u) | (!m.unlit && specular > 0 ? kSpec : 0u) |
-                           (emits(m) ? kEmissive : 0u) | (m.doubleSided && !m.unlit ? kTwoSided : 0u);
+                           (m.doubleSided && !m.unlit ? kTwoSided : 0u);
     if (!useVariant(flags)) return;
     glBindVertexArray(gm->vao);
     if (!baseInstance_) pointInstances(first);
@@ -930,7 +926,7 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
       glBindTexture(GL_TEXTURE_2D, textureId(m.mainTexture));
     }
     if (flags & kSpec) glUniform1f(u.specular, specular);
-    if (flags & kEmissive) glUniform3fv(u.emission, 1, glm::value_ptr(rgb(m.emission)));
+    glUniform3fv(u.emission, 1, glm::value_ptr(emits(m) ? rgb(m.emission) : vec3(0.0f)));
     if (m.doubleSided)
       glDisable(GL_CULL_FACE);
     else
@@ -1180,6 +1176,20 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     sceneFbo_ = sceneColor_ = sceneDepth_ = 0, sceneW_ = sceneH_ = 0;
   }
 
+  // The shader compiler keeps its own working set (the built-in functions it parses once,
+  // about 6 MB) until told to let it go; it goes once a few frames have passed without a
+  // compile (a screen's programs are compiled in its first frames), and a later compile
+  // builds it again in a few milliseconds.
+  void compiled() {
+    compilerHeld_ = true;
+    framesSinceCompile_ = 0;
+  }
+  void releaseIdleCompiler() {
+    if (!compilerHeld_ || ++framesSinceCompile_ < kCompilerIdleFrames) return;
+    glReleaseShaderCompiler();
+    compilerHeld_ = false;
+  }
+
   // Frees the GPU copies of meshes and textures nobody holds any more.
   void sweepCaches() {
     for (auto it = meshes_.begin(); it != meshes_.end();) {
@@ -1201,14 +1211,13 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
   }
 
   GLuint meshProg_ = 0;  // the plainest variant, built first to check that shaders compile
-  GLuint skyProg_ = 0, skyTexProg_ = 0, fxProg_ = 0, uiProg_ = 0, uiFlatProg_ = 0;
+  GLuint skyProg_ = 0, fxProg_ = 0, uiProg_ = 0, uiFlatProg_ = 0;
   GLuint ui2dProg_ = 0;  // the 2D program in use
   std::array<GLuint, 8> skyVariants_{};
   std::array<bool, 8> skyFailed_{};
-  std::array<MeshProgram, 128> variants_;
+  std::array<MeshProgram, 16> variants_;
   MeshProgram* current_ = nullptr;
   std::uint64_t passStamp_ = 0;
-  unsigned passFlags_ = 0;
   glm::mat4 passViewProj_{1.0f};
   vec3 passEye_{0.0f};
   Color passAmbient_;
@@ -1234,6 +1243,11 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
   GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0, stretchProg_ = 0;
   int sceneW_ = 0, sceneH_ = 0;
   bool sceneFailed_ = false;
+  // Under the host's heap trim once a screen settles (its 30th frame), so that what the
+  // compiler gives back leaves the process.
+  static constexpr int kCompilerIdleFrames = 20;
+  bool compilerHeld_ = false;
+  int framesSinceCompile_ = 0;
 };
 
 }  // namespace
