@@ -497,7 +497,7 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     // Below full scale the cameras draw into the corner of an offscreen target, which is then
     // stretched over the screen; the UI is drawn after, at the screen's own resolution.
     const float scale = std::clamp(rs.renderScale, 0.25f, 1.0f);
-    const bool scaled = scale < 0.999f && sceneTarget(width_, height_);
+    const bool scaled = sceneTarget(scale);
     // The screen starts black; its depth matters only to cameras drawing straight into it.
     glViewport(0, 0, width_, height_);
     glDisable(GL_SCISSOR_TEST);
@@ -1138,12 +1138,26 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     return g.id;
   }
 
-  // The offscreen target of the scaled 3D view, as large as the screen so that a change of
-  // scale only changes the corner drawn into; false when the driver will not make one.
-  bool sceneTarget(int w, int h) {
-    if (sceneFbo_ && sceneW_ == w && sceneH_ == h) return true;
-    if (sceneFailed_) return false;
-    freeSceneTarget();
+  // The offscreen target the 3D view is drawn into below full scale: true when there is one
+  // for this frame's scale. It is made for the quarter of the screen's size at or above the
+  // scale (half, three quarters, all of it), so that most changes of scale only change the
+  // corner drawn into: it grows as soon as the scale needs more, and shrinks (or goes, at full
+  // scale) once the scale has needed less for a few seconds. Colour and depth at half the
+  // size of a 1280 x 720 screen take 1.8 MB, at its full size 7.4. False when the driver will
+  // not make one.
+  bool sceneTarget(float scale) {
+    const bool wanted = scale < 0.999f && !sceneFailed_;
+    const float fit = std::min(1.0f, std::ceil(scale * 4 - 1e-3f) / 4);
+    const int w = wanted ? std::max(1, static_cast<int>(std::lround(static_cast<float>(width_) * fit))) : 0;
+    const int h = wanted ? std::max(1, static_cast<int>(std::lround(static_cast<float>(height_) * fit))) : 0;
+    if (sceneFbo_) {
+      const bool resized = width_ != sceneScreenW_ || height_ != sceneScreenH_;
+      framesTargetTooBig_ = w < sceneW_ || h < sceneH_ ? framesTargetTooBig_ + 1 : 0;
+      if (resized || w > sceneW_ || h > sceneH_ || framesTargetTooBig_ >= kFramesBeforeShrink) freeSceneTarget();
+    }
+    if (!wanted) return false;
+    if (sceneFbo_) return true;
+    framesTargetTooBig_ = 0;
     glGenFramebuffers(1, &sceneFbo_);
     glGenTextures(1, &sceneColor_);
     glBindTexture(GL_TEXTURE_2D, sceneColor_);
@@ -1167,13 +1181,14 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
       return false;
     }
     sceneW_ = w, sceneH_ = h;
+    sceneScreenW_ = width_, sceneScreenH_ = height_;
     return true;
   }
   void freeSceneTarget() {
     if (sceneFbo_) glDeleteFramebuffers(1, &sceneFbo_);
     if (sceneColor_) glDeleteTextures(1, &sceneColor_);
     if (sceneDepth_) glDeleteRenderbuffers(1, &sceneDepth_);
-    sceneFbo_ = sceneColor_ = sceneDepth_ = 0, sceneW_ = sceneH_ = 0;
+    sceneFbo_ = sceneColor_ = sceneDepth_ = 0, sceneW_ = sceneH_ = sceneScreenW_ = sceneScreenH_ = 0;
   }
 
   // The shader compiler keeps its own working set (the built-in functions it parses once,
@@ -1242,6 +1257,9 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
   PixelBox viewBox_;           // the part of that where the 3D view shows
   GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0, stretchProg_ = 0;
   int sceneW_ = 0, sceneH_ = 0;
+  int sceneScreenW_ = 0, sceneScreenH_ = 0;  // the screen's size it was made for
+  static constexpr int kFramesBeforeShrink = 300;
+  int framesTargetTooBig_ = 0;
   bool sceneFailed_ = false;
   // Under the host's heap trim once a screen settles (its 30th frame), so that what the
   // compiler gives back leaves the process.
