@@ -23,7 +23,7 @@ const char* usage() {
          "  --script FILE          run a scenario (headless or windowed)\n"
          "  --screenshot FILE      windowed: write a PNG of the window when --run-for ends\n"
          "  --frame-times FILE     windowed: write each frame's time in milliseconds, one line per frame\n"
-         "  --render-scale S       windowed: resolution of the 3D view, 0.5..1, or \"auto\" to keep 60 fps\n"
+         "  --render-scale S       windowed: resolution of the 3D view, 0.4..1, or \"auto\" to keep 60 fps\n"
     "                         (default: the player's Render setting, Auto unless they chose Sharp)\n"
          "  --data-dir DIR         persistent data directory (settings, caches)\n"
          "  --assets-dir DIR       read-only assets directory\n"
@@ -88,8 +88,8 @@ std::optional<HostOptions> parseOptions(const std::vector<std::string>& args, st
       if (!value(v)) return std::nullopt;
       if (v == "auto") {
         o.renderScale = -1;
-      } else if (!parseNumber(v, o.renderScale) || o.renderScale < 0.5 || o.renderScale > 1) {
-        error = "--render-scale needs \"auto\" or a number 0.5..1, not \"" + v + "\"";
+      } else if (!parseNumber(v, o.renderScale) || o.renderScale < 0.4 || o.renderScale > 1) {
+        error = "--render-scale needs \"auto\" or a number 0.4..1, not \"" + v + "\"";
         return std::nullopt;
       }
     } else if (a == "--scene") {

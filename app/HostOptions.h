@@ -20,7 +20,7 @@ struct HostOptions {
   std::string script;       // scenario file
   std::string screenshot;   // windowed: PNG written when runFor ends
   std::string frameTimes;   // windowed: one line per frame, its time in milliseconds
-  double renderScale = 0;   // windowed: resolution of the 3D view (0.5..1); < 0: adaptive; 0: the player's setting
+  double renderScale = 0;   // windowed: resolution of the 3D view (0.4..1); < 0: adaptive; 0: the player's setting
   std::string startScene;   // empty: build index 0
   int level = 0;            // > 0: enter this global level as its level press does
   std::vector<int> botLevels;  // headless: the bot plays these levels

@@ -115,24 +115,33 @@ void simplifyProfile(std::span<const vec2> in, std::size_t a, std::size_t b, flo
 }
 
 // Stand-ins of a lathed shape: half the segments each time, down to four, and the profile
-// simplified to about the same tolerance as the coarser ring.
+// simplified to about the same tolerance as the coarser ring; last, for shapes a few pixels
+// tall, the coarsest ring on a profile four times as coarse, where that saves a quarter.
 std::vector<Mesh::Lod> latheLods(const std::vector<vec2>& profile, int segments, const std::string& name) {
   std::vector<Mesh::Lod> out;
   float radius = 0;
   for (const vec2& q : profile) radius = std::max(radius, std::abs(q.x));
-  for (int s = std::clamp(segments, 3, 512);;) {
+  const auto simplified = [&](float tolerance) {
+    std::vector<bool> keep(profile.size(), false);
+    keep.front() = keep.back() = true;
+    simplifyProfile(profile, 0, profile.size() - 1, tolerance, keep);
+    std::vector<vec2> coarse;
+    for (std::size_t k = 0; k < profile.size(); ++k)
+      if (keep[k]) coarse.push_back(profile[k]);
+    return coarse;
+  };
+  int s = std::clamp(segments, 3, 512);
+  for (;;) {
     const int next = std::max(4, s / 2);
     if (static_cast<float>(next) > 0.75f * static_cast<float>(s)) break;
     s = next;
     const float ring = radius * (1 - std::cos(kPi / static_cast<float>(s)));
-    std::vector<bool> keep(profile.size(), false);
-    keep.front() = keep.back() = true;
-    simplifyProfile(profile, 0, profile.size() - 1, ring * 0.5f, keep);
-    std::vector<vec2> coarse;
-    for (std::size_t k = 0; k < profile.size(); ++k)
-      if (keep[k]) coarse.push_back(profile[k]);
-    out.push_back({latheMesh(coarse, s, name), ring * 1.5f});
+    out.push_back({latheMesh(simplified(ring * 0.5f), s, name), ring * 1.5f});
   }
+  const float ring = radius * (1 - std::cos(kPi / static_cast<float>(s)));
+  auto coarsest = latheMesh(simplified(ring * 2), s, name);
+  const std::size_t before = out.empty() ? latheMesh(profile, s, name)->triangleCount() : out.back().mesh->triangleCount();
+  if (!coarsest->indices.empty() && 4 * coarsest->triangleCount() <= 3 * before) out.push_back({std::move(coarsest), ring * 3.5f});
   return out;
 }
 
@@ -249,8 +258,28 @@ std::shared_ptr<Mesh> Mesh::bottle(float height, float radius, int segments) {
   return lathe(prof, segments, "bottle");
 }
 
+namespace {
+std::shared_ptr<Mesh> ringTargetMesh(float radius, float thickness, std::span<const TargetRing> rings, int segments);
+}
+
 std::shared_ptr<Mesh> Mesh::ringTarget(float radius, float thickness, std::span<const TargetRing> rings, int segments) {
   segments = std::clamp(segments, 8, 512);
+  auto m = ringTargetMesh(radius, thickness, rings, segments);
+  // Stand-ins: half the segments each time, down to twelve; the rings' edges stray as a lathe's do.
+  m->setLodRecipe([radius, thickness, list = std::vector<TargetRing>(rings.begin(), rings.end()), segments] {
+    float outer = radius;
+    for (const TargetRing& r : list) outer = std::max(outer, r.outerRadius);
+    std::vector<Lod> out;
+    for (int s = segments / 2; s >= 12; s /= 2)
+      out.push_back({ringTargetMesh(radius, thickness, list, s), outer * (1 - std::cos(kPi / static_cast<float>(s))) * 1.5f});
+    return out;
+  });
+  return m;
+}
+
+namespace {
+
+std::shared_ptr<Mesh> ringTargetMesh(float radius, float thickness, std::span<const TargetRing> rings, int segments) {
   std::vector<TargetRing> list(rings.begin(), rings.end());
   if (list.empty()) {
     const Color gold{1.0f, 0.84f, 0.1f, 1}, red{0.86f, 0.1f, 0.1f, 1}, blue{0.1f, 0.45f, 0.85f, 1},
@@ -308,6 +337,8 @@ std::shared_ptr<Mesh> Mesh::ringTarget(float radius, float thickness, std::span<
   }
   return b.finish("ring_target");
 }
+
+}  // namespace
 
 std::shared_ptr<Mesh> Mesh::fromTriangles(std::vector<vec3> positions, std::vector<std::uint32_t> indices,
                                           std::vector<vec3> normals, std::vector<vec2> uvs, std::vector<Color> colors,

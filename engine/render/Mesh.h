@@ -81,6 +81,16 @@ class Mesh : public std::enable_shared_from_this<Mesh> {
   static std::shared_ptr<Mesh> grid(float width, float depth, int cells, const std::function<float(float x, float z)>& height,
                                     const std::function<Color(vec3 position, vec3 normal)>& color = {},
                                     std::string name = "grid");
+  /// The same height field cut into `pieces` x `pieces` square meshes (row by row along +Z), so
+  /// that a view draws only the pieces in front of it. Normals come from the heights around each
+  /// vertex, so the pieces shade as one surface. Each piece has stand-ins of half and a quarter
+  /// of the cells inside it whose border keeps every vertex of the full grid: neighbours drawn
+  /// at different detail meet without cracks. A stand-in's error counts a change of colour of
+  /// 0.1 as one unit. `cells` is rounded up to a multiple of 4 * pieces.
+  static std::vector<std::shared_ptr<Mesh>> gridPieces(float width, float depth, int cells, int pieces,
+                                                       const std::function<float(float x, float z)>& height,
+                                                       const std::function<Color(vec3 position, vec3 normal)>& color = {},
+                                                       std::string name = "grid");
   /// A grid raised by fractal noise: heights in 0..amplitude, features about `featureSize` units across.
   static std::shared_ptr<Mesh> noiseGrid(float width, float depth, int cells, float amplitude, float featureSize,
                                          std::uint32_t seed, std::string name = "terrain");

@@ -33,6 +33,17 @@ class MeshRenderer : public Renderer {
   };
   const Pose& pose() const;
   mutable Pose pose_;
+
+  // What the merges of still meshes (StaticBatches) note about this renderer.
+  friend class StaticBatches;
+  struct MergeNote {
+    std::uint64_t poseReading = 0;  // the pose's reading when last looked at
+    std::uint64_t stillSince = 0;   // the frame from which the pose has kept that reading
+    std::uint64_t patience = 0;     // frames it must keep still before it joins a merge
+    int group = -1;                 // the merge it is part of, with that merge's generation
+    std::uint32_t generation = 0;
+  };
+  mutable MergeNote merge_;
 };
 
 }  // namespace engine

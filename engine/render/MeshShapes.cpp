@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <unordered_map>
 
 #include "engine/core/Log.h"
 #include "engine/render/Mesh.h"
@@ -105,10 +106,12 @@ std::vector<Frame> pathFrames(std::span<const vec3> path) {
 
 // [SECTION] Prisms and tubes
 
-std::shared_ptr<Mesh> Mesh::sweep(std::span<const vec2> sectionIn, std::span<const vec3> path, std::span<const float> scales,
-                                  std::string name) {
+namespace {
+
+// The tube itself, without stand-ins; the section already cleaned.
+std::shared_ptr<Mesh> sweepMesh(const std::vector<vec2>& section, std::span<const vec3> path, std::span<const float> scales,
+                                std::string name) {
   Builder b;
-  const std::vector<vec2> section = cleanOutline(sectionIn);
   if (section.size() < 3 || path.size() < 2) {
     log("Mesh \"" + name + "\": a sweep needs a section of three points or more and a path of two or more");
     return b.finish(std::move(name));
@@ -171,6 +174,48 @@ std::shared_ptr<Mesh> Mesh::sweep(std::span<const vec2> sectionIn, std::span<con
   return b.finish(std::move(name));
 }
 
+// How far a point strays from the segment a..b.
+float offSegment(vec2 p, vec2 a, vec2 b) {
+  const vec2 d = b - a;
+  const float len2 = glm::dot(d, d);
+  const float t = len2 > 0 ? std::clamp(glm::dot(p - a, d) / len2, 0.0f, 1.0f) : 0.0f;
+  return glm::length(p - (a + d * t));
+}
+
+// Stand-ins of a tube: every other corner of the section dropped each time, while six or more
+// remain; the error is how far the dropped corners lie from the coarser outline, at the
+// largest scale along the path.
+std::vector<Mesh::Lod> sweepLods(const std::vector<vec2>& section, const std::vector<vec3>& path, const std::vector<float>& scales,
+                                 const std::string& name) {
+  float widest = 1;
+  if (!scales.empty()) widest = *std::max_element(scales.begin(), scales.end());
+  std::vector<Mesh::Lod> out;
+  const std::size_t n = section.size();
+  for (std::size_t step = 2; n / step >= 3 && n / (step / 2) >= 6; step *= 2) {
+    std::vector<vec2> coarse;
+    for (std::size_t i = 0; i < n; i += step) coarse.push_back(section[i]);
+    float error = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+      const std::size_t a = i / step * step, b = a + step < n ? a + step : 0;
+      error = std::max(error, offSegment(section[i], section[a], section[b]));
+    }
+    out.push_back({sweepMesh(coarse, path, scales, name), error * widest});
+  }
+  return out;
+}
+
+}  // namespace
+
+std::shared_ptr<Mesh> Mesh::sweep(std::span<const vec2> sectionIn, std::span<const vec3> path, std::span<const float> scales,
+                                  std::string name) {
+  std::vector<vec2> section = cleanOutline(sectionIn);
+  auto m = sweepMesh(section, path, scales, name);
+  if (section.size() >= 6 && !m->indices.empty() && (scales.empty() || scales.size() == path.size()))
+    m->setLodRecipe([section = std::move(section), path = std::vector<vec3>(path.begin(), path.end()),
+                     scales = std::vector<float>(scales.begin(), scales.end()), name] { return sweepLods(section, path, scales, name); });
+  return m;
+}
+
 std::shared_ptr<Mesh> Mesh::extrude(std::span<const vec2> outline, float depth, std::string name) {
   // A straight sweep along +Z: its first frame has x along X and y along Y, so the outline stays as drawn.
   const vec3 path[2] = {vec3(0), vec3(0, 0, std::max(depth, 1e-4f))};
@@ -203,6 +248,129 @@ std::shared_ptr<Mesh> Mesh::grid(float width, float depth, int cells, const std:
   }
   m->markChanged();
   return m;
+}
+
+namespace {
+
+// A height field sampled at the corners of its cells (i, j in 0..cells along X and Z).
+struct Field {
+  float width, depth;
+  int cells;
+  std::function<float(float, float)> height;
+  std::function<Color(vec3, vec3)> color;
+
+  vec2 ground(int i, int j) const {
+    return {(static_cast<float>(i) / static_cast<float>(cells) - 0.5f) * width, (static_cast<float>(j) / static_cast<float>(cells) - 0.5f) * depth};
+  }
+  float heightAt(int i, int j) const {
+    const vec2 g = ground(i, j);
+    return height ? height(g.x, g.y) : 0.0f;
+  }
+  // The normal from the slopes between the neighbouring corners.
+  vec3 normalAt(int i, int j) const {
+    const float dx = width / static_cast<float>(cells), dz = depth / static_cast<float>(cells);
+    const float sx = (heightAt(i + 1, j) - heightAt(i - 1, j)) / (2 * dx), sz = (heightAt(i, j + 1) - heightAt(i, j - 1)) / (2 * dz);
+    return glm::normalize(vec3(-sx, 1, -sz));
+  }
+  Color colorAt(int i, int j) const {
+    const vec2 g = ground(i, j);
+    return color ? color(vec3(g.x, heightAt(i, j), g.y), normalAt(i, j)) : Color::white();
+  }
+
+  // The piece of n x n cells from corner (i0, j0): inside it, cells of `step` x `step`; along
+  // its border every corner of the full grid, each border cell a fan about its centre.
+  std::shared_ptr<Mesh> piece(int i0, int j0, int n, int step, const std::string& name) const {
+    Builder b;
+    b.coloured = static_cast<bool>(color);
+    std::unordered_map<long long, std::uint32_t> made;
+    const auto vertex = [&](int i, int j) {
+      const long long key = static_cast<long long>(i) * (cells + 1) + j;
+      if (const auto it = made.find(key); it != made.end()) return it->second;
+      const vec2 g = ground(i, j);
+      const std::uint32_t v = b.vertex({g.x, heightAt(i, j), g.y}, normalAt(i, j), {g.x + width / 2, g.y + depth / 2}, colorAt(i, j));
+      made.emplace(key, v);
+      return v;
+    };
+    const vec3 up(0, 1, 0);
+    const int coarse = n / step;
+    for (int J = 0; J < coarse; ++J)
+      for (int I = 0; I < coarse; ++I) {
+        const int i = i0 + I * step, j = j0 + J * step;
+        const bool low = J == 0, high = J == coarse - 1, left = I == 0, right = I == coarse - 1;
+        if (step == 1 || !(low || high || left || right)) {
+          const std::uint32_t a = vertex(i, j), c = vertex(i, j + step), d = vertex(i + step, j + step), e = vertex(i + step, j);
+          b.tri(a, c, d, up);
+          b.tri(a, d, e, up);
+          continue;
+        }
+        // Round the cell: along a border side every fine corner, elsewhere the cell's own corners.
+        std::vector<std::uint32_t> ring;
+        const auto side = [&](int fi, int fj, int di, int dj, bool fine) {
+          for (int k = 0; k < step; k += fine ? 1 : step) ring.push_back(vertex(fi + di * k, fj + dj * k));
+        };
+        side(i, j, 1, 0, low);
+        side(i + step, j, 0, 1, right);
+        side(i + step, j + step, -1, 0, high);
+        side(i, j + step, 0, -1, left);
+        const std::uint32_t centre = vertex(i + step / 2, j + step / 2);
+        for (std::size_t k = 0; k < ring.size(); ++k) b.tri(centre, ring[k], ring[(k + 1) % ring.size()], up);
+      }
+    return b.finish(name);
+  }
+
+  // How far a piece drawn with cells of `step` strays from the full one: the largest gap
+  // between a corner's height and the coarse cell's (bilinear) height there, and a colour
+  // change of 0.1 counted as one unit.
+  float strayOf(int i0, int j0, int n, int step) const {
+    float worst = 0;
+    for (int j = j0; j <= j0 + n; ++j)
+      for (int i = i0; i <= i0 + n; ++i) {
+        const int ci = std::min(i0 + (i - i0) / step * step, i0 + n - step), cj = std::min(j0 + (j - j0) / step * step, j0 + n - step);
+        const float u = static_cast<float>(i - ci) / static_cast<float>(step), v = static_cast<float>(j - cj) / static_cast<float>(step);
+        const auto blend = [&](auto at) {
+          return at(ci, cj) * (1 - u) * (1 - v) + at(ci + step, cj) * u * (1 - v) + at(ci, cj + step) * (1 - u) * v +
+                 at(ci + step, cj + step) * u * v;
+        };
+        worst = std::max(worst, std::abs(heightAt(i, j) - blend([&](int a, int c) { return heightAt(a, c); })));
+        if (color) {
+          const Color c = colorAt(i, j);
+          const vec3 here(c.r, c.g, c.b);
+          const vec3 coarse = blend([&](int a, int k) {
+            const Color q = colorAt(a, k);
+            return vec3(q.r, q.g, q.b);
+          });
+          const vec3 d = glm::abs(here - coarse);
+          worst = std::max(worst, std::max({d.x, d.y, d.z}) * 10);
+        }
+      }
+    return worst * 1.25f;
+  }
+};
+
+}  // namespace
+
+std::vector<std::shared_ptr<Mesh>> Mesh::gridPieces(float width, float depth, int cells, int pieces,
+                                                    const std::function<float(float, float)>& height,
+                                                    const std::function<Color(vec3, vec3)>& color, std::string name) {
+  pieces = std::clamp(pieces, 1, 32);
+  const int unit = 4 * pieces;
+  cells = std::clamp((cells + unit - 1) / unit * unit, unit, 512);
+  const auto field = std::make_shared<const Field>(Field{width, depth, cells, height, color});
+  const int n = cells / pieces;
+  std::vector<std::shared_ptr<Mesh>> out;
+  for (int p = 0; p < pieces * pieces; ++p) {
+    const int i0 = p % pieces * n, j0 = p / pieces * n;
+    auto m = field->piece(i0, j0, n, 1, name);
+    m->setLodRecipe([field, i0, j0, n, name] {
+      std::vector<Lod> lods;
+      for (int step : {2, 4}) lods.push_back({field->piece(i0, j0, n, step, name), field->strayOf(i0, j0, n, step)});
+      // A stand-in no coarser in effect than the one before it is dropped.
+      if (lods[1].error <= lods[0].error) lods.erase(lods.begin());
+      return lods;
+    });
+    out.push_back(std::move(m));
+  }
+  return out;
 }
 
 std::shared_ptr<Mesh> Mesh::noiseGrid(float width, float depth, int cells, float amplitude, float featureSize,

@@ -57,6 +57,14 @@ float vein(float n, float level, float width) { return std::clamp(std::abs(n - l
 
 float radial(float u, float v) { return std::hypot(u - 0.5f, v - 0.5f) * 2; }
 
+// The asphalt's brightness at (u, v) of one repeat: aggregate, patches and cracks.
+float asphaltAt(float u, float v) {
+  const float grain = tiled(u, v, 64, 1, 41);
+  const float patches = tiled(u, v, 3, 3, 42);
+  const float crack = vein(tiled(u, v, 5, 3, 43), 0.5f, 0.012f);
+  return (0.78f + 0.22f * grain + 0.12f * (patches - 0.5f)) * (0.7f + 0.3f * crack);
+}
+
 }  // namespace
 
 TextureRef grass() {
@@ -86,11 +94,113 @@ TextureRef rock() {
 }
 
 TextureRef asphalt() {
-  return made("asphalt", 128, [](float u, float v) {
-    const float grain = tiled(u, v, 64, 1, 41);
-    const float patches = tiled(u, v, 3, 3, 42);
-    const float crack = vein(tiled(u, v, 5, 3, 43), 0.5f, 0.012f);
-    return grey((0.78f + 0.22f * grain + 0.12f * (patches - 0.5f)) * (0.7f + 0.3f * crack));
+  return made("asphalt", 128, [](float u, float v) { return grey(asphaltAt(u, v)); });
+}
+
+// [SECTION] Painted asphalt
+
+namespace {
+
+struct PaintJob {
+  vec2 metres;
+  int width, height;
+  Color base;
+  std::vector<Paint> marks;
+};
+
+// A level of texels as colours, `w` x `h`.
+struct Level {
+  int w, h;
+  std::vector<Color> px;
+};
+
+// The bare asphalt at full size. Its grain keeps about the size it has on plain asphalt (a
+// repeat every 8 m or so), a whole number of times across each side so the texture still tiles.
+Level bareAsphalt(const PaintJob& job) {
+  const vec2 repeats = glm::max(glm::round(job.metres / 8.0f), vec2(1));
+  Level l{job.width, job.height, {}};
+  l.px.reserve(static_cast<std::size_t>(l.w) * static_cast<std::size_t>(l.h));
+  for (int y = 0; y < l.h; ++y)
+    for (int x = 0; x < l.w; ++x) {
+      const vec2 uv((static_cast<float>(x) + 0.5f) / static_cast<float>(l.w), (static_cast<float>(y) + 0.5f) / static_cast<float>(l.h));
+      const vec2 g = glm::fract(uv * repeats);
+      l.px.push_back(tint(job.base, asphaltAt(g.x, g.y)));
+    }
+  return l;
+}
+
+// The next smaller level: each texel the mean of the (up to) four above it.
+Level halve(const Level& l) {
+  Level o{std::max(1, l.w / 2), std::max(1, l.h / 2), {}};
+  o.px.reserve(static_cast<std::size_t>(o.w) * static_cast<std::size_t>(o.h));
+  const int sx = l.w > 1 ? 2 : 1, sy = l.h > 1 ? 2 : 1;
+  for (int y = 0; y < o.h; ++y)
+    for (int x = 0; x < o.w; ++x) {
+      Color sum{0, 0, 0, 0};
+      for (int j = 0; j < sy; ++j)
+        for (int i = 0; i < sx; ++i) {
+          const Color& c = l.px[static_cast<std::size_t>(y * sy + j) * static_cast<std::size_t>(l.w) + static_cast<std::size_t>(x * sx + i)];
+          sum = {sum.r + c.r, sum.g + c.g, sum.b + c.b, sum.a + c.a};
+        }
+      const float n = static_cast<float>(sx * sy);
+      o.px.push_back({sum.r / n, sum.g / n, sum.b / n, sum.a / n});
+    }
+  return o;
+}
+
+// The marks painted over a level of bare asphalt, as RGBA8. Each mark covers the texels it
+// overlaps by the share of their area it covers (smooth edges), and is never thinner than 0.7 of
+// a texel of the level: far off, where the small levels are drawn, a line keeps most of its
+// strength instead of averaging away into the grey.
+std::vector<std::uint8_t> painted(Level l, const PaintJob& job) {
+  const vec2 texel(job.metres.x / static_cast<float>(l.w), job.metres.y / static_cast<float>(l.h));
+  for (const Paint& m : job.marks) {
+    vec2 lo = glm::min(m.from, m.to), hi = glm::max(m.from, m.to);
+    const vec2 grow = glm::max(texel * 0.7f - (hi - lo), vec2(0)) * 0.5f;
+    lo = glm::max(lo - grow, vec2(0)), hi = glm::min(hi + grow, job.metres);
+    if (lo.x >= hi.x || lo.y >= hi.y) continue;
+    const int x0 = static_cast<int>(lo.x / texel.x), x1 = std::min(l.w - 1, static_cast<int>(hi.x / texel.x));
+    const int y0 = static_cast<int>(lo.y / texel.y), y1 = std::min(l.h - 1, static_cast<int>(hi.y / texel.y));
+    for (int y = y0; y <= y1; ++y)
+      for (int x = x0; x <= x1; ++x) {
+        const vec2 a(static_cast<float>(x) * texel.x, static_cast<float>(y) * texel.y);
+        const vec2 overlap = glm::max(glm::min(hi, a + texel) - glm::max(lo, a), vec2(0));
+        const float cover = std::min(1.0f, overlap.x * overlap.y / (texel.x * texel.y));
+        Color& c = l.px[static_cast<std::size_t>(y) * static_cast<std::size_t>(l.w) + static_cast<std::size_t>(x)];
+        // Worn paint: the aggregate shows through a little.
+        const float grain = job.base.r > 0 ? c.r / job.base.r : 1;
+        const Color paint = tint(m.color, 0.94f + 0.12f * (grain - 0.78f));
+        c = {c.r + (paint.r - c.r) * cover, c.g + (paint.g - c.g) * cover, c.b + (paint.b - c.b) * cover, 1};
+      }
+  }
+  std::vector<std::uint8_t> out(l.px.size() * 4);
+  for (std::size_t i = 0; i < l.px.size(); ++i) {
+    out[4 * i] = byte(l.px[i].r), out[4 * i + 1] = byte(l.px[i].g), out[4 * i + 2] = byte(l.px[i].b);
+    out[4 * i + 3] = 255;
+  }
+  return out;
+}
+
+}  // namespace
+
+TextureRef paintedAsphalt(const std::string& key, vec2 metres, int width, int height, Color base, std::vector<Paint> marks) {
+  return MadeAssets::get<Texture>("texture/painted/" + key, [&] {
+    const auto job = std::make_shared<const PaintJob>(PaintJob{metres, std::max(1, width), std::max(1, height), base, std::move(marks)});
+    auto t = Texture::deferred(job->width, job->height, key, [job](std::vector<std::uint8_t>& px) {
+      px = painted(bareAsphalt(*job), *job);
+      return true;
+    });
+    // Every level is painted from the bare asphalt of its size, so the paint never averages
+    // into the levels below it.
+    t->mipChain = [job] {
+      std::vector<std::vector<std::uint8_t>> chain;
+      for (Level l = bareAsphalt(*job); l.w > 1 || l.h > 1;) {
+        l = halve(l);
+        chain.push_back(painted(l, *job));
+      }
+      return chain;
+    };
+    return t;
   });
 }
 

@@ -4,6 +4,9 @@
 // material's colour (and the vertex colours) still decide the hue: a wood texture under a
 // dark brown colour is dark wood, under a grey one weathered planks.
 
+#include <string>
+#include <vector>
+
 #include "engine/render/Texture.h"
 
 namespace engine::textures {
@@ -16,6 +19,16 @@ TextureRef sand();
 TextureRef rock();
 /// Fine aggregate with a few darker patches and cracks.
 TextureRef asphalt();
+/// A rectangle of road paint, in metres from the texture's corner (u along x, v along y).
+struct Paint {
+  vec2 from, to;
+  Color color;
+};
+/// Asphalt of colour `base` with `marks` painted into it, one repeat covering `metres`, in
+/// `width` x `height` texels, made once under `key`. Painted into the surface, the marks fade
+/// into the asphalt with distance (the mipmaps average them) instead of dropping out as thin
+/// geometry does once it is narrower than a pixel.
+TextureRef paintedAsphalt(const std::string& key, vec2 metres, int width, int height, Color base, std::vector<Paint> marks);
 /// Planks with grain along v (the mesh's long axis), knots and dark joints between boards.
 TextureRef wood();
 /// Tree bark: deep vertical furrows.

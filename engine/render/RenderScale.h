@@ -3,7 +3,10 @@
 // (the UI stays at the screen's own). Software renderers are bound by the pixels they
 // fill, which grow with the square of the scale, so a slow window of frames lowers the
 // scale at once by the square root of how far it is over; a fast one raises it in small
-// steps, and only after a quiet spell, so the picture does not pump.
+// steps, and only after a quiet spell, so the picture does not pump. A scale that was too
+// slow is tried again only after twice as long a spell each time it fails again (or as soon
+// as frames get clearly faster), so a load that sits between two steps does not bring a window
+// of slow frames every second.
 
 #include <array>
 #include <cstddef>
@@ -17,7 +20,7 @@ class AdaptiveRenderScale {
  public:
   /// The frame time to keep under, in milliseconds.
   float budgetMs = 15.0f;
-  float minScale = 0.5f, maxScale = 1.0f;
+  float minScale = 0.4f, maxScale = 1.0f;
   /// Frames looked at together; their 90th-percentile time is what is compared with the budget.
   std::size_t window = 20;
 
@@ -42,6 +45,9 @@ class AdaptiveRenderScale {
     float scale = 1.0f;
     std::vector<double> frames;
     int quietWindows = 0;
+    float tooSlow = 2.0f;  // the last scale whose window went over the budget (2: none)
+    int hold = 0;          // quiet windows before it is tried again
+    double quietMs = 0;    // the first quiet window's time since then (0: none yet)
   };
   std::array<State, 2> views_;
   std::string scene_;

@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/render/Frustum.h"
 
 namespace engine {
 namespace {
@@ -53,21 +54,6 @@ void addLive(std::vector<Ref<T>>& list, T& item) {
   list.emplace_back(&item);
 }
 
-// The six planes of a view-projection matrix, normals pointing inwards.
-std::array<vec4, 6> frustumPlanes(const glm::mat4& m) {
-  const glm::mat4 t = glm::transpose(m);
-  std::array<vec4, 6> p{t[3] + t[0], t[3] - t[0], t[3] + t[1], t[3] - t[1], t[3] + t[2], t[3] - t[2]};
-  for (vec4& q : p) q /= glm::length(vec3(q));
-  return p;
-}
-
-bool outside(const std::array<vec4, 6>& planes, const Bounds& b) {
-  const float radius = glm::length(b.extents);
-  for (const vec4& q : planes)
-    if (glm::dot(vec3(q), b.center) + q.w < -radius) return true;
-  return false;
-}
-
 constexpr float kBackdropRadius = 60, kBackdropDistance = 1e5f;
 
 const Material& defaultMaterial() {
@@ -108,14 +94,15 @@ std::vector<Light*> RenderSystem::lights() const {
   return out;
 }
 
-DrawList RenderSystem::collect(const Camera& camera) const {
+DrawList RenderSystem::collect(const Camera& camera, bool mergeStill) const {
   DrawList list;
   const vec3 eye = camera.transform().position();
-  const auto planes = frustumPlanes(camera.projectionMatrix() * camera.viewMatrix());
+  const Frustum frustum = Frustum::of(camera.projectionMatrix() * camera.viewMatrix());
   // Pixels a unit covers one unit in front of the camera, in the view as it is drawn.
   const float fov = glm::radians(std::clamp(camera.fieldOfView, 1.0f, 179.0f));
   const float pixelsAtOne = camera.pixelHeight() * std::clamp(renderScale, 0.25f, 1.0f) / (2 * std::tan(fov / 2));
   prune(renderers_);
+  if (mergeStill) statics_.begin(framesDrawn_);
   for (const auto& ref : renderers_) {
     Renderer* r = ref.get();
     if (!r->visible() || !camera.drawsLayer(r->gameObject().layer())) continue;
@@ -125,9 +112,10 @@ DrawList RenderSystem::collect(const Camera& camera) const {
     }
     auto* mr = dynamic_cast<const MeshRenderer*>(r);
     if (!mr || !mr->mesh || mr->mesh->indices.empty()) continue;
-    const Bounds b = mr->worldBounds();
-    if (outside(planes, b)) continue;
     const Material* mat = mr->material ? mr->material.get() : &defaultMaterial();
+    if (mergeStill && statics_.absorbs(*mr, *mat)) continue;
+    const Bounds b = mr->worldBounds();
+    if (frustum.outside(b)) continue;
     float distance = glm::length(b.center - eye);
     // Grounds, horizons and other backdrops larger than the space they surround: opaque, they go
     // after everything of ordinary size, so the depth test spares the pixels the props cover.
@@ -144,6 +132,7 @@ DrawList RenderSystem::collect(const Camera& camera) const {
     DrawItem item{mr, mesh, mat, model, distance};
     (mat->transparent ? list.transparent : list.opaque).push_back(item);
   }
+  if (mergeStill) statics_.emit({camera, frustum, eye}, list.opaque);
   std::stable_sort(list.opaque.begin(), list.opaque.end(), [](const DrawItem& a, const DrawItem& b) { return a.distance < b.distance; });
   std::stable_sort(list.transparent.begin(), list.transparent.end(),
                    [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
@@ -164,16 +153,24 @@ void RenderSystem::add(Light& l) { addLive(lights_, l); }
 void RenderSystem::add(ParticleSystem& p) { addLive(particles_, p); }
 
 void RenderSystem::draw() {
+  if (skipPicture_) return;
   ++framesDrawn_;
   drawnView_ = viewWindow_ ? AdaptiveRenderScale::Windowed : AdaptiveRenderScale::Full;
   if (adaptiveRenderScale) {
     adaptiveScale.enterScene(Engine::current().scenes().activeName());
     renderScale = adaptiveScale.scale(drawnView_);
   }
+  drawStats_ = {};
   backend_->drawScene(*this);
 }
 
 void RenderSystem::afterOverlay() {
+  if (skipPicture_) {
+    // Screenshots asked for wait for a frame with a picture.
+    skipPicture_ = false;
+    viewWindow_.reset();
+    return;
+  }
   backend_->drawOverlay(*this);
   viewWindow_.reset();
   // The picture is complete only now, with the overlay on top.

@@ -18,6 +18,7 @@
 #include "engine/render/RenderBackend.h"
 #include "engine/render/RenderScale.h"
 #include "engine/render/Sky.h"
+#include "engine/render/StaticBatches.h"
 
 namespace engine {
 
@@ -36,6 +37,14 @@ struct DrawList {
   std::vector<DrawItem> transparent;  // back to front
   std::vector<const LineRenderer*> lines;
   std::vector<const ParticleSystem*> particles;
+};
+
+/// What the back end sent to the GPU in a frame, summed over its cameras.
+struct DrawStats {
+  std::size_t draws = 0;      // draw calls of meshes
+  std::size_t instances = 0;  // meshes drawn (an instanced draw counts each of its instances)
+  std::size_t triangles = 0;  // of those meshes, before the GPU culls back faces
+  std::size_t vertices = 0;   // vertices those draws shade
 };
 
 /// What the null back end saw a camera draw (when recording).
@@ -64,8 +73,9 @@ class RenderSystem : public System {
   /// Enabled lights on active objects.
   std::vector<Light*> lights() const;
   /// What a camera draws: its culling mask applied, opaque front to back (backdrops over 60 units
-  /// across, such as the ground, last), transparent back to front.
-  DrawList collect(const Camera& camera) const;
+  /// across, such as the ground, last), transparent back to front. With `mergeStill`, opaque
+  /// meshes that keep still are drawn as merges of many (see StaticBatches), not one by one.
+  DrawList collect(const Camera& camera, bool mergeStill = false) const;
   /// Every registered camera, enabled or not (used by Camera::main()).
   std::vector<Camera*> allCameras() const;
 
@@ -83,6 +93,9 @@ class RenderSystem : public System {
   /// How far, in pixels of the drawn view, a mesh's coarser stand-in may stray from the full
   /// mesh on screen before the full one is drawn (0: always the full mesh).
   float lodPixels = 2;
+  /// Whether the window's back end draws still opaque meshes merged (see StaticBatches).
+  bool mergeStillMeshes = true;
+  const StaticBatches& staticBatches() const { return statics_; }
   /// When set, renderScale follows the frame times the host reports, to keep their budget.
   bool adaptiveRenderScale = false;
   AdaptiveRenderScale adaptiveScale;
@@ -100,6 +113,12 @@ class RenderSystem : public System {
   void showViewOnlyIn(Rect pixels) { viewWindow_ = pixels; }
   const std::optional<Rect>& viewWindow() const { return viewWindow_; }
 
+  /// The next frame runs its draw phase (the overlay callbacks and their logic included) but
+  /// puts nothing on the screen: for a frame that only starts a screen about to be left, such
+  /// as the selection screen a level entered from the command line passes through (drawing it
+  /// would decode and upload its pictures for a picture nobody sees).
+  void skipNextPicture() { skipPicture_ = true; }
+
   // [SECTION] Screenshots and records
   /// Writes a PNG of this frame's picture once the overlay has been drawn. Headless there is
   /// no picture: a log line says so.
@@ -111,6 +130,8 @@ class RenderSystem : public System {
   std::vector<CameraRecord>& lastFrame() { return lastFrame_; }
   /// Frames drawn so far.
   std::uint64_t framesDrawn() const { return framesDrawn_; }
+  /// What the back end drew in the last frame (zero headless); the back end adds to it.
+  DrawStats& drawStats() { return drawStats_; }
 
   // [SECTION] Registration (renderers, cameras, lights and particle systems call these when they wake)
   void add(Renderer& r);
@@ -129,12 +150,15 @@ class RenderSystem : public System {
   mutable std::vector<Ref<Camera>> cameras_;
   mutable std::vector<Ref<Light>> lights_;
   mutable std::vector<Ref<ParticleSystem>> particles_;
+  mutable StaticBatches statics_;
   std::vector<std::string> screenshots_;
   std::optional<Rect> viewWindow_;
   AdaptiveRenderScale::View drawnView_ = AdaptiveRenderScale::Full;  // what the last frame showed
   std::vector<CameraRecord> lastFrame_;
   std::uint64_t framesDrawn_ = 0;
+  DrawStats drawStats_;
   bool recording_ = false;
+  bool skipPicture_ = false;
 };
 
 /// Writes RGBA8 pixels (bottom row first) as a PNG; false and a log line when it cannot.

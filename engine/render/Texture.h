@@ -69,6 +69,11 @@ class Texture {
   /// Drawn with mipmaps when seen small. Off for soft shapes (round shadows, glows) laid on
   /// surfaces seen at a grazing angle: their smallest mipmaps would turn them into squares.
   bool mipmaps = true;
+  /// The smaller mipmap levels, made by the texture itself instead of the back end's average of
+  /// each level (null: the back end's): returns levels 1, 2, ... down to 1 x 1, each half the size
+  /// of the one above (at least 1 on each side), as RGBA8 rows. Called at each upload; the result
+  /// is not kept. For marks thinner than a texel of the small levels that must not fade away.
+  std::function<std::vector<std::vector<std::uint8_t>>()> mipChain;
 
   /// Opaque handle of the drawing back end (0 until uploaded).
   std::uint32_t backendHandle = 0;

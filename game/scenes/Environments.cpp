@@ -1,16 +1,16 @@
 #include "game/scenes/Environments.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/MadeAssets.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Occlusion.h"
 #include "engine/render/ProceduralTextures.h"
 #include "engine/render/Sky.h"
 #include "game/scenes/Props.h"
@@ -39,10 +39,11 @@ struct Scatter {
   float range(float lo, float hi) { return lo + (hi - lo) * next(); }
 };
 
-// Markings laid a hair above the ground (the ground under them takes the hit), the horizon's
-// silhouette and the shadows are never solid.
+// The ground's drawn pieces (a coarser copy on the ground object takes the hits), surfaces laid
+// a hair above the ground (the ground under them takes the hit), the horizon's silhouette and
+// the shadows are never solid.
 bool neverSolid(const std::string& name) {
-  for (const char* m : {"Lane", "LaneMarkings", "Asphalt", "Runway", "RunwayMarkings", "ShootingLine", "Horizon", "Shadows"})
+  for (const char* m : {"TerrainPiece", "Lane", "Asphalt", "Runway", "ShootingLine", "Horizon", "Shadows"})
     if (name == m) return true;
   return false;
 }
@@ -70,46 +71,53 @@ void makeSolid(GameObject& root) {
   }
 }
 
-/// Boxes laid flat on the ground, merged into one mesh that keeps their colours.
-struct Marking {
-  vec3 centre, size;
-  Color color;
-};
-GameObject* markings(GameObject& root, const std::string& name, const std::vector<Marking>& list) {
-  const engine::MeshRef mesh = engine::MadeAssets::get<engine::Mesh>("markings/" + name, [&] {
-    std::vector<engine::Mesh::Part> parts;
-    const engine::MeshRef unit = engine::Mesh::box(vec3(1));
-    for (const Marking& m : list) parts.push_back({unit, glm::scale(glm::translate(glm::mat4(1.0f), m.centre), m.size), m.color});
-    return engine::Mesh::merge(parts, name);
-  });
-  GameObject* go = GameObject::create(name, &root.transform());
-  go->addComponent<engine::MeshRenderer>(mesh, engine::Material::makeLit(Color::white(), name));
-  return go;
+// [SECTION] Road paint
+// The markings are painted into the asphalt's texture: far off they fade into the grey as a
+// real road's paint does, where boxes a few centimetres wide dropped out between the pixels.
+
+using engine::textures::Paint;
+
+// The hill road runs along X on a plane 160 x 52 m centred at z = 56 (its v is z - 30): white
+// edge lines, dashed lane lines (3.5 m in every 9), a double yellow line down the middle. One
+// repeat of the texture is 9 m of road; the plane's u starts at x = -80.
+engine::TextureRef roadPaint() {
+  const Color white{1, 1, 1, 1}, yellow{1, 0.8f, 0.2f, 1};
+  const float length = 9;
+  std::vector<Paint> m;
+  const auto along = [&](float z, float width, Color c) { m.push_back({{0, z - 30 - width / 2}, {length, z - 30 + width / 2}, c}); };
+  for (float z : {30.8f, 81.2f}) along(z, 0.3f, white);
+  for (float z : {55.8f, 56.2f}) along(z, 0.18f, yellow);
+  // Dashes centred at x = -76.5 + 9 i, that is u = 3.5 in every repeat.
+  for (float z : {37.0f, 43.2f, 49.4f, 62.6f, 68.8f, 75.0f}) m.push_back({{1.75f, z - 30 - 0.09f}, {5.25f, z - 30 + 0.09f}, white});
+  return engine::textures::paintedAsphalt("hill_road", {length, 52}, 128, 512, Color{0.34f, 0.34f, 0.36f, 1}, std::move(m));
 }
 
-// The hill road runs along X: white edge lines, dashed lane lines, a double yellow line down the middle.
-void roadMarkings(GameObject& root) {
-  const Color white{0.92f, 0.92f, 0.88f, 1}, yellow{0.95f, 0.78f, 0.2f, 1};
-  std::vector<Marking> m;
-  for (float z : {30.8f, 81.2f}) m.push_back({{0, 0.04f, z}, {158, 0.02f, 0.25f}, white});
-  for (float z : {55.8f, 56.2f}) m.push_back({{0, 0.04f, z}, {158, 0.02f, 0.18f}, yellow});
-  for (float z : {37.0f, 43.2f, 49.4f, 62.6f, 68.8f, 75.0f})
-    for (int i = 0; i < 18; ++i) m.push_back({{-76.5f + i * 9.0f, 0.04f, z}, {3.5f, 0.02f, 0.18f}, white});
-  markings(root, "LaneMarkings", m);
-}
-
-// The runway along Z at x = 25: edge lines, centre dashes, threshold bars and touchdown marks at both ends.
-void runwayMarkings(GameObject& root) {
-  const Color white{0.95f, 0.95f, 0.95f, 1};
-  std::vector<Marking> m;
-  for (float x : {11.0f, 39.0f}) m.push_back({{x, 0.04f, 60}, {0.4f, 0.02f, 396}, white});
-  for (int i = 0; i < 18; ++i) m.push_back({{25, 0.04f, -110.0f + i * 20}, {0.9f, 0.02f, 9}, white});
+// The runway, 30 x 400 m along Z centred at (25, 60) (u = x - 10, v = z + 140), in one repeat:
+// edge lines, centre dashes, threshold bars and touchdown marks at both ends.
+engine::TextureRef runwayPaint() {
+  const Color white{1, 1, 1, 1};
+  std::vector<Paint> m;
+  const auto mark = [&](float x, float z, float width, float length) {
+    const vec2 c(x - 10, z + 140), h(width / 2, length / 2);
+    m.push_back({c - h, c + h, white});
+  };
+  for (float x : {11.0f, 39.0f}) mark(x, 60, 0.4f, 400);
+  for (int i = 0; i < 18; ++i) mark(25, -110.0f + static_cast<float>(i) * 20, 0.9f, 9);
   for (float end : {-136.0f, 256.0f})
     for (int k = 0; k < 8; ++k)
-      for (float side : {-1.0f, 1.0f}) m.push_back({{25 + side * (2.0f + k * 1.5f), 0.04f, end}, {0.9f, 0.02f, 14}, white});
+      for (float side : {-1.0f, 1.0f}) mark(25 + side * (2.0f + static_cast<float>(k) * 1.5f), end, 0.9f, 14);
   for (float z : {-100.0f, 220.0f})
-    for (float side : {-1.0f, 1.0f}) m.push_back({{25 + side * 6.0f, 0.04f, z}, {3, 0.02f, 22}, white});
-  markings(root, "RunwayMarkings", m);
+    for (float side : {-1.0f, 1.0f}) mark(25 + side * 6.0f, z, 3, 22);
+  return engine::textures::paintedAsphalt("runway", {30, 400}, 128, 512, Color{0.34f, 0.34f, 0.35f, 1}, std::move(m));
+}
+
+/// Lays a painted texture over a ground plane whose uvs run in metres, `metres` to a repeat.
+GameObject* paintOn(GameObject* plane, const engine::TextureRef& paint, vec2 metres) {
+  engine::Material& mat = plane->getComponent<engine::MeshRenderer>()->ownMaterial();
+  mat.color = Color::white();
+  mat.mainTexture = paint;
+  mat.textureScale = vec2(1) / metres;
+  return plane;
 }
 
 void atmosphere(Color ambient, bool fog, Color fogColor = Color::white(), float density = 0.004f) {
@@ -126,14 +134,26 @@ namespace tex = engine::textures;
 
 /// Puts one of the procedural textures under a shape's colour, `repeat` times per unit on boxes
 /// (their faces get uvs in world units, from a box mesh made once per size) and per uv unit on
-/// the other shapes.
+/// the other shapes. A box standing upright on the ground is darker towards its foot.
 GameObject* textureOf(GameObject* go, const engine::TextureRef& texture, float repeat) {
   if (auto* r = go ? go->getComponent<engine::MeshRenderer>() : nullptr) {
     if (r->mesh && r->mesh->name() == "box") {
-      const vec3 size = r->mesh->bounds().size();
+      const vec3 size = r->mesh->bounds().size(), at = go->transform().localPosition(), turn = go->transform().localEulerAngles();
+      const bool standing = std::abs(at.y - size.y / 2) < 0.05f && std::abs(turn.x) < 0.01f && std::abs(turn.z) < 0.01f;
       r->mesh = engine::MadeAssets::get<engine::Mesh>(
-          "box_in_units/" + engine::assetKey(size.x) + "/" + engine::assetKey(size.y) + "/" + engine::assetKey(size.z),
-          [size] { return engine::Mesh::box(size, true); });
+          "box_in_units/" + engine::assetKey(size.x) + "/" + engine::assetKey(size.y) + "/" + engine::assetKey(size.z) +
+              (standing ? "/standing" : ""),
+          [size, standing] {
+            engine::MeshRef m = engine::Mesh::box(size, true);
+            if (standing) {
+              engine::OcclusionBake bake;
+              bake.groundY = -size.y / 2;
+              bake.reach = std::min(4.0f, size.y);
+              bake.strength = 0.55f;
+              engine::bakeOcclusion(*m, bake);
+            }
+            return m;
+          });
     }
     engine::Material& m = r->ownMaterial();
     m.mainTexture = texture;
@@ -158,8 +178,8 @@ void shadowsUnder(GameObject& root, std::initializer_list<const char*> names, fl
 void range(GameObject& root) {
   atmosphere(Color{0.42f, 0.44f, 0.47f, 1}, true, Color{0.72f, 0.8f, 0.88f, 1}, 0.0025f);
   sun(&root, vec3(50, -30, 0), Color{1, 0.96f, 0.88f, 1});
-  props::terrain(&root, "Grass", 400, vec2(0, 40), vec2(30, 60), 14, Color{0.36f, 0.55f, 0.26f, 1},
-                 Color{0.42f, 0.52f, 0.3f, 1}, tex::grass(), 1);
+  GameObject* land = props::terrain(&root, "Grass", 400, vec2(0, 40), vec2(30, 60), 14, Color{0.36f, 0.55f, 0.26f, 1},
+                                    Color{0.42f, 0.52f, 0.3f, 1}, tex::grass(), 1);
   textureOf(ground(&root, "Lane", 14, 80, vec3(0, 0.01f, 38), Color{0.82f, 0.74f, 0.58f, 1}), tex::sand(), 0.25f);
   for (int side : {-1, 1}) {
     textureOf(box(&root, side < 0 ? "BermLeft" : "BermRight", vec3(4, 3, 80), vec3(side * 10.0f, 1.5f, 38), Color{0.55f, 0.42f, 0.3f, 1}),
@@ -182,13 +202,14 @@ void range(GameObject& root) {
   for (int i = 0; i < 6; ++i) props::crate(&root, vec3(-5.5f + (i % 3) * 0.9f, 0, 1.5f + (i / 3) * 0.9f), 0.8f, s.range(-10, 10));
   props::horizon(&root, 420, 45, Color{0.38f, 0.5f, 0.4f, 1}, 3);
   shadowsUnder(root, {"Tree", "Pine", "Crate"});
+  props::shadeGround(root, land, 6);
 }
 
 void farm(GameObject& root) {
   atmosphere(Color{0.45f, 0.43f, 0.40f, 1}, true, Color{0.86f, 0.82f, 0.74f, 1}, 0.0025f);
   sun(&root, vec3(40, 30, 0), Color{1, 0.92f, 0.8f, 1});
-  props::terrain(&root, "Pasture", 400, vec2(0, 40), vec2(40, 40), 18, Color{0.42f, 0.58f, 0.27f, 1},
-                 Color{0.5f, 0.56f, 0.3f, 1}, tex::grass(), 2);
+  GameObject* land = props::terrain(&root, "Pasture", 400, vec2(0, 40), vec2(40, 40), 18, Color{0.42f, 0.58f, 0.27f, 1},
+                                    Color{0.5f, 0.56f, 0.3f, 1}, tex::grass(), 2);
   textureOf(box(&root, "Barn", vec3(14, 8, 10), vec3(-22, 4, 46), Color{0.66f, 0.2f, 0.14f, 1}), tex::wood(), 0.3f);
   textureOf(box(&root, "BarnRoof", vec3(10.5f, 10.5f, 10.2f), vec3(-22, 8, 46), Color{0.36f, 0.34f, 0.33f, 1}, vec3(0, 0, 45)),
             tex::corrugated(), 0.3f);
@@ -207,13 +228,14 @@ void farm(GameObject& root) {
   for (int i = 0; i < 4; ++i) props::barrel(&root, vec3(-13.0f + i * 0.7f, 0, 43), Color{0.45f, 0.3f, 0.2f, 1});
   props::horizon(&root, 420, 40, Color{0.42f, 0.52f, 0.36f, 1}, 5);
   shadowsUnder(root, {"Tree", "HayBale", "Barrel"});
+  props::shadeGround(root, land, 6);
 }
 
 void canyon(GameObject& root) {
   atmosphere(Color{0.52f, 0.44f, 0.36f, 1}, true, Color{0.86f, 0.72f, 0.55f, 1}, 0.003f);
   sun(&root, vec3(60, 20, 0), Color{1, 0.9f, 0.75f, 1});
-  props::terrain(&root, "Sand", 400, vec2(10, 40), vec2(25, 60), 10, Color{0.86f, 0.68f, 0.46f, 1},
-                 Color{0.78f, 0.52f, 0.34f, 1}, tex::sand(), 3);
+  GameObject* land = props::terrain(&root, "Sand", 400, vec2(10, 40), vec2(25, 60), 10, Color{0.86f, 0.68f, 0.46f, 1},
+                                    Color{0.78f, 0.52f, 0.34f, 1}, tex::sand(), 3);
   Scatter s{7};
   for (int i = 0; i < 10; ++i) {
     const float z = 10.0f + i * 9.0f;
@@ -232,6 +254,7 @@ void canyon(GameObject& root) {
     props::rock(&root, vec3(aside(i), 0, s.range(6, 90)), s.range(0.6f, 1.8f), s.range(0, 360), Color{0.78f, 0.52f, 0.36f, 1});
   props::horizon(&root, 380, 60, Color{0.74f, 0.48f, 0.34f, 1}, 7);
   shadowsUnder(root, {"Cactus", "Rock"});
+  props::shadeGround(root, land, 6);
 }
 
 void rooftops(GameObject& root) {
@@ -281,8 +304,8 @@ void harbour(GameObject& root) {
 void forest(GameObject& root) {
   atmosphere(Color{0.3f, 0.36f, 0.3f, 1}, true, Color{0.5f, 0.58f, 0.5f, 1}, 0.008f);
   sun(&root, vec3(55, 10, 0), Color{1, 0.86f, 0.66f, 1}, 0.9f);
-  props::terrain(&root, "ForestFloor", 400, vec2(0, 30), vec2(45, 50), 16, Color{0.26f, 0.36f, 0.18f, 1},
-                 Color{0.3f, 0.4f, 0.2f, 1}, tex::grass(), 4);
+  GameObject* land = props::terrain(&root, "ForestFloor", 400, vec2(0, 30), vec2(45, 50), 16, Color{0.26f, 0.36f, 0.18f, 1},
+                                    Color{0.3f, 0.4f, 0.2f, 1}, tex::grass(), 4);
   Scatter s{5};
   for (int i = 0; i < 70; ++i) {
     const vec3 at(s.range(-60, 60), 0, s.range(-40, 90));
@@ -298,16 +321,16 @@ void forest(GameObject& root) {
   for (int i = 0; i < 10; ++i) props::rock(&root, vec3(s.range(-30, 30), 0, s.range(5, 60)), s.range(1, 2.6f), s.range(0, 360));
   props::horizon(&root, 400, 55, Color{0.2f, 0.3f, 0.22f, 1}, 17);
   shadowsUnder(root, {"Pine", "Tree", "Rock"}, 0.5f);
+  props::shadeGround(root, land, 6);
 }
 
 void road(GameObject& root) {
   atmosphere(Color{0.44f, 0.45f, 0.45f, 1}, true, Color{0.75f, 0.8f, 0.85f, 1}, 0.002f);
   sun(&root, vec3(45, -20, 0), Color{1, 0.96f, 0.9f, 1});
-  props::terrain(&root, "Fields", 500, vec2(0, 50), vec2(90, 40), 20, Color{0.42f, 0.58f, 0.3f, 1},
-                 Color{0.38f, 0.5f, 0.28f, 1}, tex::grass(), 6);
+  GameObject* land = props::terrain(&root, "Fields", 500, vec2(0, 50), vec2(90, 40), 20, Color{0.42f, 0.58f, 0.3f, 1},
+                                    Color{0.38f, 0.5f, 0.28f, 1}, tex::grass(), 6);
   textureOf(sphere(&root, "Hill", 14, vec3(0, -4.1f, -2), Color{0.38f, 0.52f, 0.27f, 1}, vec3(1, 0.75f, 1)), tex::grass(), 2);
-  textureOf(ground(&root, "Asphalt", 160, 52, vec3(0, 0.02f, 56), Color{0.34f, 0.34f, 0.36f, 1}), tex::asphalt(), 0.12f);
-  roadMarkings(root);
+  paintOn(ground(&root, "Asphalt", 160, 52, vec3(0, 0.02f, 56), Color::white()), roadPaint(), {9, 52});
   for (int i = 0; i < 6; ++i)
     sphere(&root, "FarHill", 40, vec3(-150.0f + i * 60, -20, 200), Color{0.32f, 0.48f, 0.26f, 1}, vec3(1, 0.8f, 0.7f));
   Scatter s{13};
@@ -320,15 +343,30 @@ void road(GameObject& root) {
     for (float z : {29.5f, 82.5f}) box(&root, "RoadPost", vec3(0.15f, 1.0f, 0.15f), vec3(x, 0.5f, z), Color{0.92f, 0.92f, 0.9f, 1});
   }
   props::horizon(&root, 480, 50, Color{0.36f, 0.5f, 0.32f, 1}, 19);
+  props::shadeGround(root, land, 6);
+}
+
+// The airfield's own sky: the noon blue overhead paling into the haze the far country fades
+// into, so that seen from the air the land meets the sky in one soft band of haze, not a flat
+// grey strip under a blue edge. Below the horizon it stays haze where the land runs out.
+engine::SkyMaterialRef hazeSky(Color haze) {
+  auto sky = std::make_shared<engine::SkyMaterial>(*engine::SkyMaterial::preset("clear_day"));
+  sky->name = "airfield_haze";
+  sky->top = Color{0.13f, 0.34f, 0.72f, 1};
+  sky->horizon = haze;
+  sky->bottom = haze;
+  sky->horizonSharpness = 2.0f;
+  return sky;
 }
 
 void airfield(GameObject& root) {
-  atmosphere(Color{0.46f, 0.48f, 0.52f, 1}, true, Color{0.74f, 0.8f, 0.88f, 1}, 0.0015f);
+  const Color haze{0.74f, 0.8f, 0.88f, 1};
+  atmosphere(Color{0.46f, 0.48f, 0.52f, 1}, true, haze, 0.0011f);
+  root.addComponent<engine::PlaceSky>()->sky = engine::MadeAssets::get<engine::SkyMaterial>("sky/airfield", [&] { return hazeSky(haze); });
   sun(&root, vec3(55, -35, 0), Color{1, 0.97f, 0.92f, 1});
-  props::terrain(&root, "Grass", 600, vec2(0, 60), vec2(120, 220), 25, Color{0.42f, 0.57f, 0.31f, 1},
-                 Color{0.4f, 0.52f, 0.3f, 1}, tex::grass(), 8);
-  textureOf(ground(&root, "Runway", 30, 400, vec3(25, 0.02f, 60), Color{0.34f, 0.34f, 0.35f, 1}), tex::asphalt(), 0.1f);
-  runwayMarkings(root);
+  GameObject* land = props::terrain(&root, "Grass", 600, vec2(0, 60), vec2(120, 220), 25, Color{0.42f, 0.57f, 0.31f, 1},
+                                    Color{0.4f, 0.52f, 0.3f, 1}, tex::grass(), 8);
+  paintOn(ground(&root, "Runway", 30, 400, vec3(25, 0.02f, 60), Color::white()), runwayPaint(), {30, 400});
   for (int i = 0; i < 3; ++i) props::hangar(&root, vec3(-30, 0, 20.0f + i * 30), 0, vec3(24, 10, 20));
   textureOf(cylinder(&root, "Tower", 2, 16, vec3(-12, 8, -10), Color{0.88f, 0.88f, 0.85f, 1}), tex::concrete(), 1);
   box(&root, "TowerCab", vec3(6, 3, 6), vec3(-12, 17.5f, -10), Color{0.3f, 0.5f, 0.6f, 1});
@@ -338,14 +376,15 @@ void airfield(GameObject& root) {
   // Seen from the air the land goes on to the haze: fields under and beyond the hills, out to
   // the flight view's far plane from anywhere in the flying area, and a far ridge all round.
   textureOf(ground(&root, "FarFields", 6400, 6400, vec3(0, -0.4f, 0), Color{0.4f, 0.53f, 0.3f, 1}), tex::grass(), 0.02f);
-  props::horizon(&root, 1500, 150, Color{0.4f, 0.5f, 0.42f, 1}, 23);
+  props::horizon(&root, 1100, 130, Color{0.24f, 0.32f, 0.36f, 1}, 23);
+  props::shadeGround(root, land, 6);
 }
 
 void archery(GameObject& root) {
   atmosphere(Color{0.45f, 0.46f, 0.45f, 1}, true, Color{0.76f, 0.84f, 0.9f, 1}, 0.003f);
   sun(&root, vec3(50, 25, 0), Color{1, 0.95f, 0.86f, 1});
-  props::terrain(&root, "Lawn", 300, vec2(0, 25), vec2(35, 40), 12, Color{0.38f, 0.62f, 0.3f, 1},
-                 Color{0.4f, 0.55f, 0.3f, 1}, tex::grass(), 10);
+  GameObject* land = props::terrain(&root, "Lawn", 300, vec2(0, 25), vec2(35, 40), 12, Color{0.38f, 0.62f, 0.3f, 1},
+                                    Color{0.4f, 0.55f, 0.3f, 1}, tex::grass(), 10);
   box(&root, "ShootingLine", vec3(20, 0.02f, 0.3f), vec3(0, 0.02f, 1), Color{0.96f, 0.96f, 0.96f, 1});
   for (int i = 0; i < 8; ++i) {
     const float x = -21.0f + i * 6.0f;
@@ -361,6 +400,7 @@ void archery(GameObject& root) {
   for (int i = 0; i < 18; ++i) props::broadleaf(&root, vec3(s.range(-80, 80), 0, s.range(60, 110)), s.range(8, 13), Color{0.26f, s.range(0.42f, 0.52f), 0.22f, 1});
   props::horizon(&root, 360, 40, Color{0.4f, 0.54f, 0.38f, 1}, 29);
   shadowsUnder(root, {"Tree"});
+  props::shadeGround(root, land, 6);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Settings.h"
+#include "engine/render/RenderSystem.h"
 #include "game/gameplay/GlobalScripts.h"
 #include "game/menus/LevelPress.h"
 #include "game/menus/ModeWiseLvlSelection.h"
@@ -27,8 +28,10 @@ bool enterLevelAsPressed(int level) {
   }
   // The selection screen, started by one frame of no time: a fresh install gets the keys a
   // player's first visit gives it. Then the level's mode and its button, as a player presses them.
+  // That frame is never shown: the level's own comes first on the screen.
   engine::SceneManager& scenes = e.scenes();
   scenes.loadNow(scenes.buildIndexOf("Mission_LS6"));
+  if (auto* render = e.findSystem<engine::RenderSystem>()) render->skipNextPicture();
   e.runFrame(0);
   if (!pressLevelButton(mode, position - 1, level)) return false;
   // The press asked for the weapon screen; going straight on is what its Play does.

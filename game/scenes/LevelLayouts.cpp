@@ -7,6 +7,7 @@
 #include "game/gameplay/ObjectiveHandler.h"
 #include "game/scenes/BystanderBuilder.h"
 #include "game/scenes/EnemyLayouts.h"
+#include "game/scenes/PropShade.h"
 #include "game/scenes/SceneWidgets.h"
 #include "game/scenes/TargetBuilders.h"
 #include "game/shooting/GirlAnimations.h"
@@ -45,6 +46,7 @@ engine::TemplateRef makeLayoutTemplate(const LevelEntry& level, const std::vecto
   auto t = engine::Template::make("Level_" + std::to_string(level.level), [data, links, index, handler,
                                                                            bystander](GameObject& root) {
     for (std::size_t i = 0; i < data.props.size(); ++i) prop(root, data.props[i], static_cast<int>(i) + 1);
+    shadeLayoutProps(root, data.level, data.props);
     std::vector<std::pair<std::string, GameObject*>> made;
     for (const TargetData& t : data.targets) {
       GameObject* go = nullptr;

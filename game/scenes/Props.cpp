@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -12,6 +13,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Noise.h"
+#include "engine/render/Occlusion.h"
 #include "engine/render/ProceduralTextures.h"
 
 namespace props {
@@ -57,9 +59,45 @@ std::vector<vec2> ring(float r, int n, float wobble = 0, int lobes = 0) {
   return c;
 }
 
+// The point of triangle abc nearest to p.
+vec3 nearestOnTriangle(vec3 p, vec3 a, vec3 b, vec3 c) {
+  const vec3 ab = b - a, ac = c - a, ap = p - a;
+  const float d1 = glm::dot(ab, ap), d2 = glm::dot(ac, ap);
+  if (d1 <= 0 && d2 <= 0) return a;
+  const vec3 bp = p - b;
+  const float d3 = glm::dot(ab, bp), d4 = glm::dot(ac, bp);
+  if (d3 >= 0 && d4 <= d3) return b;
+  const float vc = d1 * d4 - d3 * d2;
+  if (vc <= 0 && d1 >= 0 && d3 <= 0) return a + ab * (d1 / (d1 - d3));
+  const vec3 cp = p - c;
+  const float d5 = glm::dot(ab, cp), d6 = glm::dot(ac, cp);
+  if (d6 >= 0 && d5 <= d6) return c;
+  const float vb = d5 * d2 - d1 * d6;
+  if (vb <= 0 && d2 >= 0 && d6 <= 0) return a + ac * (d2 / (d2 - d6));
+  const float va = d3 * d6 - d5 * d4;
+  if (va <= 0 && d4 - d3 >= 0 && d5 - d6 >= 0) return b + (c - b) * ((d4 - d3) / ((d4 - d3) + (d5 - d6)));
+  const float denom = 1 / (va + vb + vc);
+  return a + ab * (vb * denom) + ac * (vc * denom);
+}
+
+// How far the vertices of `fine` lie from the surface of `coarse` at most.
+float strayOf(const Mesh& fine, const Mesh& coarse) {
+  float worst = 0;
+  for (const vec3& p : fine.positions) {
+    float best = 1e30f;
+    for (std::size_t t = 0; t + 2 < coarse.indices.size(); t += 3) {
+      const vec3 q = nearestOnTriangle(p, coarse.positions[coarse.indices[t]], coarse.positions[coarse.indices[t + 1]],
+                                       coarse.positions[coarse.indices[t + 2]]);
+      best = std::min(best, glm::length(p - q));
+    }
+    worst = std::max(worst, best);
+  }
+  return worst;
+}
+
 // A sphere pushed in and out by noise of its own surface (the same point always moves the
 // same way, so the lathe's seam stays closed), normals made again.
-MeshRef lumpy(float radius, float roughness, std::uint32_t seed, int segments = 9, int rings = 6) {
+MeshRef lumpyMesh(float radius, float roughness, std::uint32_t seed, int segments, int rings) {
   MeshRef m = Mesh::sphere(radius, segments, rings);
   for (vec3& p : m->positions) {
     const vec3 d = glm::length(p) > 0 ? glm::normalize(p) : vec3(0, 1, 0);
@@ -71,7 +109,39 @@ MeshRef lumpy(float radius, float roughness, std::uint32_t seed, int segments = 
   return m;
 }
 
+// The lumpy sphere with stand-ins of about half the segments and rings each time (the same
+// noise, sampled more coarsely), each as far off as its farthest stray vertex of the full one.
+MeshRef lumpy(float radius, float roughness, std::uint32_t seed, int segments = 9, int rings = 6) {
+  MeshRef m = lumpyMesh(radius, roughness, seed, segments, rings);
+  m->setLodRecipe([radius, roughness, seed, segments, rings, full = std::weak_ptr<Mesh>(m)] {
+    std::vector<Mesh::Lod> out;
+    const MeshRef fine = full.lock();
+    for (int s = segments, r = rings; fine && (s > 4 || r > 3);) {
+      s = std::max(4, s * 2 / 3), r = std::max(3, r * 2 / 3);
+      MeshRef coarse = lumpyMesh(radius, roughness, seed, s, r);
+      const float error = strayOf(*fine, *coarse);
+      out.push_back({std::move(coarse), std::max(error, out.empty() ? 0.0f : out.back().error * 1.01f)});
+    }
+    return out;
+  });
+  return m;
+}
+
 Color shade(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
+
+// A prop's mesh, made in its own space, shaded once by its own hollows and overhangs, the
+// ground at `groundY` (none: no ground) and the other pieces given, within `reach` of its
+// units: darker low, in corners and under what hangs over it.
+MeshRef occluded(MeshRef mesh, float reach, std::optional<float> groundY = 0.0f, std::span<const engine::Occluder> others = {},
+                 int rays = 16) {
+  engine::OcclusionBake bake;
+  bake.reach = reach;
+  bake.rays = rays;
+  bake.groundY = groundY;
+  bake.strength = 0.55f;
+  engine::bakeOcclusion(*mesh, bake, others);
+  return mesh;
+}
 
 // Ground height: 0 inside the flat rectangle, rising over 45 units outside it into noisy hills.
 float hillHeight(float x, float z, vec2 centre, vec2 flat, float hills, std::uint32_t seed) {
@@ -93,10 +163,7 @@ engine::MaterialRef textured(Color color, const engine::TextureRef& texture, flo
 
 GameObject* pine(GameObject* parent, vec3 pos, float height, Color needles) {
   GameObject* go = group(parent, "Pine", pos, pos.x * 37 + pos.z * 11, vec3(height));
-  static const std::vector<vec2> trunkProfile{{0.035f, 0}, {0.03f, 0.35f}, {0.012f, 0.8f}};
-  piece(go, "Trunk", cached("pine_trunk", [] { return Mesh::lathe(trunkProfile, 7, "pine_trunk"); }),
-        textured({0.42f, 0.3f, 0.2f, 1}, tex::bark(), 6, "Bark"));
-  // Three tiers of boughs, each a drooping cone a little darker below.
+  // Three tiers of boughs, each a drooping cone a little darker below, shading the trunk under them.
   const MeshRef crown = cached("pine_crown", [] {
     std::vector<Mesh::Part> parts;
     for (int t = 0; t < 3; ++t) {
@@ -104,26 +171,20 @@ GameObject* pine(GameObject* parent, vec3 pos, float height, Color needles) {
       const std::vector<vec2> tier{{0.0f, -0.02f}, {r, 0.0f}, {r * 0.72f, 0.05f}, {0.0f, 0.42f - 0.05f * static_cast<float>(t)}};
       parts.push_back({Mesh::lathe(tier, 7), at({0, base, 0}, {0, 40.0f * static_cast<float>(t), 0}), shade(Color::white(), 0.8f + 0.1f * static_cast<float>(t))});
     }
-    return Mesh::merge(parts, "pine_crown");
+    return occluded(Mesh::merge(parts, "pine_crown"), 0.12f);
   });
+  static const std::vector<vec2> trunkProfile{{0.035f, 0}, {0.03f, 0.35f}, {0.012f, 0.8f}};
+  piece(go, "Trunk", cached("pine_trunk", [&] {
+          const engine::Occluder boughs[] = {{crown.get()}};
+          return occluded(Mesh::lathe(trunkProfile, 7, "pine_trunk"), 0.12f, 0.0f, boughs);
+        }),
+        textured({0.42f, 0.3f, 0.2f, 1}, tex::bark(), 6, "Bark"));
   piece(go, "Crown", crown, textured(needles, tex::foliage(), 3, "Needles"));
   return go;
 }
 
 GameObject* broadleaf(GameObject* parent, vec3 pos, float height, Color leaves) {
   GameObject* go = group(parent, "Tree", pos, pos.x * 53 + pos.z * 7, vec3(height));
-  const MeshRef trunk = cached("broadleaf_trunk", [] {
-    const vec3 stem[] = {{0, 0, 0}, {0, 0.3f, 0}, {0.03f, 0.5f, 0}};
-    const vec3 branchA[] = {{0.01f, 0.42f, 0}, {0.1f, 0.55f, 0.02f}, {0.16f, 0.62f, 0.04f}};
-    const vec3 branchB[] = {{0.0f, 0.45f, 0}, {-0.08f, 0.58f, -0.05f}, {-0.12f, 0.66f, -0.08f}};
-    const float stemScale[] = {1, 0.8f, 0.55f}, branchScale[] = {0.5f, 0.35f, 0.15f};
-    const std::vector<vec2> section = ring(0.045f, 7);
-    const std::vector<Mesh::Part> parts{{Mesh::sweep(section, stem, stemScale)},
-                                        {Mesh::sweep(section, branchA, branchScale)},
-                                        {Mesh::sweep(section, branchB, branchScale)}};
-    return Mesh::merge(parts, "broadleaf_trunk");
-  });
-  piece(go, "Trunk", trunk, textured({0.4f, 0.3f, 0.22f, 1}, tex::bark(), 6, "Bark"));
   const MeshRef crown = cached("broadleaf_crown", [] {
     std::vector<Mesh::Part> parts;
     const vec3 lumps[] = {{0, 0.7f, 0}, {0.17f, 0.64f, 0.05f}, {-0.15f, 0.66f, -0.06f}, {0.02f, 0.66f, 0.17f}, {-0.03f, 0.82f, -0.02f}};
@@ -132,8 +193,21 @@ GameObject* broadleaf(GameObject* parent, vec3 pos, float height, Color leaves) 
       const float r = l.y > 0.8f ? 0.17f : 0.22f;
       parts.push_back({lumpy(r, 0.25f, seed++), at(l), shade(Color::white(), 0.85f + 0.05f * static_cast<float>(seed % 3))});
     }
-    return Mesh::merge(parts, "broadleaf_crown");
+    return occluded(Mesh::merge(parts, "broadleaf_crown"), 0.12f);
   });
+  const MeshRef trunk = cached("broadleaf_trunk", [&] {
+    const vec3 stem[] = {{0, 0, 0}, {0, 0.3f, 0}, {0.03f, 0.5f, 0}};
+    const vec3 branchA[] = {{0.01f, 0.42f, 0}, {0.1f, 0.55f, 0.02f}, {0.16f, 0.62f, 0.04f}};
+    const vec3 branchB[] = {{0.0f, 0.45f, 0}, {-0.08f, 0.58f, -0.05f}, {-0.12f, 0.66f, -0.08f}};
+    const float stemScale[] = {1, 0.8f, 0.55f}, branchScale[] = {0.5f, 0.35f, 0.15f};
+    const std::vector<vec2> section = ring(0.045f, 7);
+    const std::vector<Mesh::Part> parts{{Mesh::sweep(section, stem, stemScale)},
+                                        {Mesh::sweep(section, branchA, branchScale)},
+                                        {Mesh::sweep(section, branchB, branchScale)}};
+    const engine::Occluder canopy[] = {{crown.get()}};
+    return occluded(Mesh::merge(parts, "broadleaf_trunk"), 0.12f, 0.0f, canopy);
+  });
+  piece(go, "Trunk", trunk, textured({0.4f, 0.3f, 0.22f, 1}, tex::bark(), 6, "Bark"));
   piece(go, "Crown", crown, textured(leaves, tex::foliage(), 4, "Leaves"));
   return go;
 }
@@ -151,7 +225,7 @@ GameObject* cactus(GameObject* parent, vec3 pos, float height, float yaw) {
     const std::vector<Mesh::Part> parts{{Mesh::sweep(ribs, column, columnScale)},
                                         {Mesh::sweep(ribs, armA, armScale)},
                                         {Mesh::sweep(ribs, armB, armScale)}};
-    return Mesh::merge(parts, "cactus");
+    return occluded(Mesh::merge(parts, "cactus"), 0.15f);
   });
   piece(go, "Body", mesh, textured({0.3f, 0.52f, 0.28f, 1}, tex::foliage(), 2, "Cactus"));
   return go;
@@ -163,7 +237,7 @@ GameObject* rock(GameObject* parent, vec3 pos, float size, float yaw, Color colo
   const int variant = static_cast<int>(std::abs(pos.x * 3 + pos.z * 5)) % 3;
   GameObject* go = group(parent, "Rock", pos, yaw, vec3(size, size * 0.6f, size * 0.85f));
   piece(go, "Stone", cached("rock" + std::to_string(variant), [variant] {
-          return lumpy(0.5f, 0.3f, 40u + static_cast<std::uint32_t>(variant), 14, 9);
+          return occluded(lumpy(0.5f, 0.3f, 40u + static_cast<std::uint32_t>(variant), 14, 9), 0.35f, -0.15f);
         }),
         textured(color, tex::rock(), 1.5f, "Rock"), {0, 0.15f, 0});
   return go;
@@ -172,7 +246,7 @@ GameObject* rock(GameObject* parent, vec3 pos, float size, float yaw, Color colo
 GameObject* terrain(GameObject* parent, const std::string& name, float size, vec2 centre, vec2 flat, float hills, Color low,
                     Color high, const engine::TextureRef& texture, std::uint32_t seed, bool solid) {
   const std::string key = "terrain/" + name + "/" + std::to_string(seed);
-  const MeshRef mesh = cached(key, [=] {
+  const auto pieces = engine::MadeAssets::get<std::vector<MeshRef>>("props/" + key, [=] {
     const auto height = [=](float x, float z) { return hillHeight(x, z, centre, flat, hills, seed); };
     const auto colour = [=](vec3 p, vec3 n) {
       const float patches = engine::fractalNoise(vec2(p.x, p.z) / 9.0f, 3, seed + 7);
@@ -184,10 +258,12 @@ GameObject* terrain(GameObject* parent, const std::string& name, float size, vec
       const Color earth{0.5f, 0.42f, 0.32f, 1};
       return Color{c.r + (earth.r - c.r) * steep * 0.6f, c.g + (earth.g - c.g) * steep * 0.6f, c.b + (earth.b - c.b) * steep * 0.6f, 1};
     };
-    return Mesh::grid(size, size, 48, height, colour, name);
+    return std::make_shared<std::vector<MeshRef>>(Mesh::gridPieces(size, size, 48, 4, height, colour, name));
   });
+  // Drawn in pieces, so that the view draws only those in front of it, the far ones coarser.
   GameObject* go = GameObject::create(name, parent ? &parent->transform() : nullptr);
-  go->addComponent<engine::MeshRenderer>(mesh, textured(Color::white(), texture, 0.25f, name));
+  const engine::MaterialRef look = textured(Color::white(), texture, 0.25f, name);
+  for (const MeshRef& m : *pieces) GameObject::create("TerrainPiece", &go->transform())->addComponent<engine::MeshRenderer>(m, look);
   if (solid) {
     // The bullets meet a coarser copy of the same ground: a tenth of the triangles, so the
     // physics shape a rebuild makes stays cheap; inside the flat part both are exactly flat.
@@ -199,6 +275,60 @@ GameObject* terrain(GameObject* parent, const std::string& name, float size, vec
     go->addComponent<engine::MeshCollider>()->setTriangles(coarse->positions, std::move(indices));
   }
   return go;
+}
+
+namespace {
+
+// The pose of `t` in the space of its ancestor `root`.
+glm::mat4 poseIn(const engine::Transform& root, const engine::Transform& t) {
+  glm::mat4 m = t.localMatrix();
+  for (const engine::Transform* p = t.parent(); p && p != &root; p = p->parent()) m = p->localMatrix() * m;
+  return m;
+}
+
+// Every opaque mesh of the place standing within `reach` of the ground, posed in the ground's space.
+void gatherStanding(const engine::Transform& root, const engine::Transform& t, const GameObject& ground, const glm::mat4& toGround,
+                    float reach, std::vector<engine::Occluder>& out) {
+  for (const engine::Transform* child : t.children()) {
+    const GameObject& go = child->gameObject();
+    if (&go == &ground || go.name() == "Horizon" || go.name() == "Shadows") continue;
+    const auto* r = go.getComponent<engine::MeshRenderer>();
+    if (r && r->mesh && !(r->material && (r->material->transparent || r->material->unlit))) {
+      const glm::mat4 m = toGround * poseIn(root, *child);
+      const engine::Bounds& b = r->mesh->bounds();
+      float low = 1e30f, high = -1e30f;
+      for (int k = 0; k < 8; ++k) {
+        const vec3 corner = b.center + b.extents * vec3(k & 1 ? 1 : -1, k & 2 ? 1 : -1, k & 4 ? 1 : -1);
+        const float y = vec3(m * glm::vec4(corner, 1)).y;
+        low = std::min(low, y), high = std::max(high, y);
+      }
+      // Flat surfaces laid on the ground (a lane, a runway, fields beyond) hide none of its sky.
+      if (low < reach && high - low > 0.1f) out.push_back({r->mesh.get(), m});
+    }
+    gatherStanding(root, *child, ground, toGround, reach, out);
+  }
+}
+
+}  // namespace
+
+void shadeGround(GameObject& place, GameObject* ground, float reach, float strength) {
+  auto* r = ground ? ground->getComponent<engine::MeshRenderer>() : nullptr;
+  if (!r || !r->mesh) return;
+  // Made once per place: the props stand where the place's builder always puts them.
+  r->mesh = cached("ground_shade/" + place.name() + "/" + ground->name(), [&] {
+    std::vector<engine::Occluder> standing;
+    const glm::mat4 toGround = glm::inverse(poseIn(place.transform(), ground->transform()));
+    gatherStanding(place.transform(), place.transform(), *ground, toGround, reach, standing);
+    const Mesh& bare = *r->mesh;
+    MeshRef shaded = Mesh::fromTriangles(bare.positions, bare.indices, bare.normals, bare.uvs, bare.colors, bare.name());
+    engine::OcclusionBake bake;
+    bake.reach = reach;
+    bake.strength = strength;
+    bake.rays = 16;
+    bake.self = false;  // its own hills shade it in the fog and the lighting already
+    engine::bakeOcclusion(*shaded, bake, standing);
+    return shaded;
+  });
 }
 
 GameObject* horizon(GameObject* parent, float radius, float height, Color color, std::uint32_t seed) {
@@ -249,7 +379,7 @@ GameObject* shadows(GameObject* parent, std::span<const Shadow> spots, float str
 
 GameObject* crate(GameObject* parent, vec3 pos, float size, float yaw) {
   GameObject* go = group(parent, "Crate", pos, yaw, vec3(size));
-  piece(go, "Box", cached("crate", [] { return Mesh::box(vec3(1)); }), textured({0.78f, 0.6f, 0.4f, 1}, tex::crate(), 1, "Crate"),
+  piece(go, "Box", cached("crate", [] { return occluded(Mesh::box(vec3(1)), 0.5f, -0.5f); }), textured({0.78f, 0.6f, 0.4f, 1}, tex::crate(), 1, "Crate"),
         {0, 0.5f, 0});
   return go;
 }
@@ -261,7 +391,7 @@ GameObject* barrel(GameObject* parent, vec3 pos, Color paint) {
     const std::vector<vec2> profile{{0.27f, 0},    {0.29f, 0.02f}, {0.29f, 0.08f},  {0.3f, 0.1f},  {0.31f, 0.3f},
                                     {0.32f, 0.42f}, {0.32f, 0.48f}, {0.31f, 0.6f},   {0.3f, 0.78f}, {0.29f, 0.8f},
                                     {0.29f, 0.86f}, {0.27f, 0.88f}};
-    return Mesh::lathe(profile, 16, "barrel");
+    return occluded(Mesh::lathe(profile, 16, "barrel"), 0.4f);
   });
   piece(go, "Body", mesh, textured(paint, tex::metal(), 1, "BarrelPaint"));
   return go;
@@ -269,11 +399,15 @@ GameObject* barrel(GameObject* parent, vec3 pos, Color paint) {
 
 GameObject* hayBale(GameObject* parent, vec3 pos, float yaw) {
   GameObject* go = group(parent, "HayBale", pos, yaw);
-  piece(go, "Roll", cached("hay", [] {
+  const vec3 lift(0, 0.8f, 0), roll(0, 0, 90);
+  piece(go, "Roll", cached("hay", [&] {
           const std::vector<vec2> profile{{0.7f, -0.6f}, {0.78f, -0.55f}, {0.8f, 0}, {0.78f, 0.55f}, {0.7f, 0.6f}};
-          return Mesh::lathe(profile, 18, "hay");
+          // The roll lies on its side: the ground is a plane across the lathe's axis.
+          const MeshRef floor = Mesh::plane(6, 6, 1);
+          const engine::Occluder ground[] = {{floor.get(), glm::inverse(at(lift, roll))}};
+          return occluded(Mesh::lathe(profile, 18, "hay"), 0.6f, std::nullopt, ground);
         }),
-        textured({0.9f, 0.77f, 0.42f, 1}, tex::sand(), 2, "Straw"), {0, 0.8f, 0}, {0, 0, 90});
+        textured({0.9f, 0.77f, 0.42f, 1}, tex::sand(), 2, "Straw"), lift, roll);
   return go;
 }
 
@@ -289,7 +423,7 @@ GameObject* fence(GameObject* parent, vec3 from, vec3 to, Color wood) {
     for (int i = 0; i <= sections; ++i)
       parts.push_back({post, at({length * static_cast<float>(i) / static_cast<float>(sections), 0.65f, 0}, {0, 0, (i % 2 ? 2.0f : -1.5f)})});
     for (float y : {0.55f, 1.05f}) parts.push_back({rail, at({length / 2, y, 0.09f}), shade(Color::white(), 1.08f)});
-    return Mesh::merge(parts, "fence");
+    return occluded(Mesh::merge(parts, "fence"), 0.4f);
   });
   piece(go, "Rails", mesh, textured(wood, tex::wood(), 1, "FenceWood"));
   return go;
@@ -305,7 +439,7 @@ GameObject* lampPost(GameObject* parent, vec3 pos, float yaw, float height) {
     const std::vector<Mesh::Part> parts{{Mesh::lathe(profile, 10)},
                                         {Mesh::sweep(ring(0.04f, 8), armPath)},
                                         {Mesh::box({0.42f, 0.12f, 0.26f}), at({1.0f, height + 0.18f, 0})}};
-    return Mesh::merge(parts, "lamp_pole");
+    return occluded(Mesh::merge(parts, "lamp_pole"), 0.5f);
   });
   piece(go, "Pole", pole, textured({0.22f, 0.24f, 0.26f, 1}, tex::metal(), 1, "LampIron"));
   auto bulbMaterial = engine::Material::makeUnlit({1, 0.88f, 0.6f, 1}, "LampBulb");
@@ -329,7 +463,7 @@ GameObject* container(GameObject* parent, vec3 pos, float yaw, Color paint) {
   GameObject* go = group(parent, "Container", pos, yaw);
   auto mat = textured(paint, tex::corrugated(), 1, "ContainerPaint");
   mat->textureScale = {4, 1};
-  piece(go, "Box", cached("container", [] { return Mesh::box({6.06f, 2.59f, 2.44f}); }), mat, {0, 1.3f, 0});
+  piece(go, "Box", cached("container", [] { return occluded(Mesh::box({6.06f, 2.59f, 2.44f}), 1.5f, -1.3f); }), mat, {0, 1.3f, 0});
   return go;
 }
 
@@ -357,7 +491,8 @@ GameObject* crane(GameObject* parent, vec3 pos, float yaw, Color paint) {
     const vec3 cable[] = {{0, 22, 18}, {0, 14, 18}};
     parts.push_back({Mesh::sweep(ring(0.04f, 6), cable), glm::mat4(1.0f), shade(Color::white(), 0.25f)});
     parts.push_back({Mesh::box({0.5f, 0.7f, 0.5f}), at({0, 13.6f, 18}), shade(Color::white(), 0.3f)});
-    return Mesh::merge(parts, "crane");
+    // A lattice of thin bars: a few rays a corner show its shade as well as many.
+    return occluded(Mesh::merge(parts, "crane"), 3.0f, 0.0f, {}, 8);
   });
   piece(go, "Frame", frame, textured(paint, tex::metal(), 0.5f, "CranePaint"));
   return go;
@@ -378,16 +513,19 @@ GameObject* hangar(GameObject* parent, vec3 pos, float yaw, vec3 size) {
     }
     outline.push_back({-size.x / 2, 0});
     const std::vector<Mesh::Part> parts{{Mesh::extrude(outline, size.z), at({0, 0, -size.z / 2})}};
-    return Mesh::merge(parts, "hangar");
+    return occluded(Mesh::merge(parts, "hangar"), 4.0f);
   });
   auto skin = textured({0.66f, 0.68f, 0.7f, 1}, tex::corrugated(), 0.25f, "HangarSkin");
   // The shell runs along the object's Z: a quarter turn puts its open end towards +X.
   GameObject* body = piece(go, "Shell", shell, skin, vec3(0), {0, 90, 0});
   auto door = textured({0.28f, 0.32f, 0.38f, 1}, tex::corrugated(), 0.3f, "HangarDoor");
-  piece(body, "Door", cached("hangar_door/" + engine::assetKey(size.x) + engine::assetKey(size.y), [size] {
-          return Mesh::box({size.x * 0.78f, size.y * 0.72f, 0.2f});
+  const vec3 doorAt(0, size.y * 0.36f, size.z / 2 + 0.1f);
+  piece(body, "Door", cached("hangar_door/" + engine::assetKey(size.x) + engine::assetKey(size.y) + engine::assetKey(size.z), [&] {
+          // Shaded by the shell's mouth round it and the apron under it.
+          const engine::Occluder mouth[] = {{shell.get(), glm::inverse(at(doorAt))}};
+          return occluded(Mesh::box({size.x * 0.78f, size.y * 0.72f, 0.2f}), 3.0f, -doorAt.y, mouth);
         }),
-        door, {0, size.y * 0.36f, size.z / 2 + 0.1f});
+        door, doorAt);
   return go;
 }
 

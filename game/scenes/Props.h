@@ -45,6 +45,10 @@ GameObject* hangar(GameObject* parent, vec3 at, float yaw, vec3 size);
 /// and patchy noise, textured with `texture`. When `solid`, bullets strike it (a coarser copy).
 GameObject* terrain(GameObject* parent, const std::string& name, float size, vec2 flatCentre, vec2 flat, float hills,
                     Color low, Color high, const engine::TextureRef& texture, std::uint32_t seed, bool solid = true);
+/// Darkens `ground` (a mesh of the place, such as its terrain) around and under every opaque
+/// piece of `place` standing within `reach` of it, baked once per place into the ground's
+/// vertex colours. Call it once the place is dressed.
+void shadeGround(GameObject& place, GameObject* ground, float reach, float strength = 0.5f);
 /// A chain of far hills (no collider) on a circle of `radius` about the origin: the horizon's silhouette.
 GameObject* horizon(GameObject* parent, float radius, float height, Color color, std::uint32_t seed);
 

@@ -119,17 +119,34 @@ Shape sodaShape(float h, float r) {
           0, 0, {}};
 }
 
-// A lathe of the profile whose vertices carry the glass tint, and the label's colour inside its band.
+// A lathe of the profile whose vertices carry the glass tint, and the label's colour inside its
+// band; its stand-ins for bottles far off have half and a quarter of the segments round, the
+// whole profile (so the label's band keeps its rings), painted the same way.
 engine::MeshRef bottleMesh(const Shape& shape, Color glass, const std::string& name) {
-  auto mesh = engine::Mesh::lathe(shape.profile, 20, name);
-  const float h = TargetKit::kBottleHeight;
-  mesh->colors.assign(mesh->positions.size(), glass);
-  if (shape.labelHi > shape.labelLo)
-    for (std::size_t i = 0; i < mesh->positions.size(); ++i) {
-      const float y = mesh->positions[i].y / h;
-      if (y > shape.labelLo && y < shape.labelHi) mesh->colors[i] = shape.label;
+  const auto paint = [shape, glass](engine::Mesh& mesh) {
+    const float h = TargetKit::kBottleHeight;
+    mesh.colors.assign(mesh.positions.size(), glass);
+    if (shape.labelHi > shape.labelLo)
+      for (std::size_t i = 0; i < mesh.positions.size(); ++i) {
+        const float y = mesh.positions[i].y / h;
+        if (y > shape.labelLo && y < shape.labelHi) mesh.colors[i] = shape.label;
+      }
+    mesh.markChanged();  // (which drops the stand-ins a painted mesh no longer matches)
+  };
+  constexpr int kSegments = 20;
+  auto mesh = engine::Mesh::lathe(shape.profile, kSegments, name);
+  paint(*mesh);
+  mesh->setLodRecipe([shape, paint, name] {
+    float radius = 0;
+    for (const engine::vec2& q : shape.profile) radius = std::max(radius, q.x);
+    std::vector<engine::Mesh::Lod> coarser;
+    for (int s = kSegments / 2; s >= 5; s /= 2) {
+      auto m = engine::Mesh::lathe(shape.profile, s, name);
+      paint(*m);
+      coarser.push_back({std::move(m), radius * (1 - std::cos(std::numbers::pi_v<float> / static_cast<float>(s))) * 1.5f});
     }
-  mesh->markChanged();
+    return coarser;
+  });
   return mesh;
 }
 

@@ -12,13 +12,10 @@
 #include <string>
 
 #include "engine/platform/Paths.h"
-#include "game/gameplay/GlobalScripts.h"
-#include "game/gameplay/TimeController.h"
-#include "game/menus/BUY_Vehicals.h"
-#include "game/menus/ModeWiseLvlSelection.h"
 #include "game/menus/StartImagecontroller.h"
 #include "game/scenes/GameScenes.h"
 #include "game/shooting/Gun.h"
+#include "tests/game/RunValues.h"
 #include "tests/testkit/Harness.h"
 
 namespace gametest {
@@ -54,14 +51,9 @@ struct GameRunTest : ::testing::Test {
     std::filesystem::remove_all(dir);
     reset();
   }
-  /// The class-wide values of a fresh run.
+  /// The class-wide values of a fresh run, the menus' and the rifle's too.
   static void reset() {
-    GlobalScripts::CurrLevelIndex = 0;
-    ModeWiseLvlSelection::currentMode = 0;
-    ModeWiseLvlSelection::currentLvl = 0;
-    for (int m = 1; m <= 8; ++m) *ModeWiseLvlSelection::modePosition(m) = 0;
-    BUY_Vehicals::x = 0;
-    TimeController::isTimeOver = false;
+    resetRunValues();
     StartImagecontroller::firstcount = 0;  // a fresh run shows the start-up pictures again
     Gun::drawGui = true;
   }

@@ -3,14 +3,18 @@
 // The shapes are drawn at full resolution ("adaptive" 0), and also as the game's window
 // draws (1): each frame's time, events to presented picture, fed to the adaptive render
 // scale of the 3D view with the game's budget, so the figure is what a player would see;
-// the counter "scale" is where it settled. Run it with SDL_VIDEODRIVER=offscreen (set here
+// the counter "scale" is where it settled; "draws", "tris" and "verts" count the mesh draws,
+// triangles and vertices of the last frame, "work_ms" the CPU time of the whole process per
+// frame (the work a frame costs, which other programs on the machine change less). Run it with SDL_VIDEODRIVER=offscreen (set here
 // when unset), taskset -c 0,1 and LP_NUM_THREADS=2 for Mesa's software renderer on two
 // cores; SHARDSHOT_BENCH_SHOT=DIR writes a PNG of the last frame of each scene.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <string>
 
@@ -29,6 +33,13 @@
 namespace {
 
 using namespace engine;
+
+// CPU time of the whole process (the game and the renderer's threads), in milliseconds.
+double processCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
 
 void useOffscreenDriver() {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -120,10 +131,16 @@ void measureFrames(benchmark::State& state, const char* shot, void (*registerSce
       render.frameTook(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     };
     // Uploads and first-use costs stay out of the measure; the adaptive scale settles.
-    for (int i = 0; i < (adaptive ? 120 : 3); ++i) frame();
+    for (int i = 0; i < (adaptive ? 120 : 30); ++i) frame();
+    const double cpuBefore = processCpuMs();
     for (auto _ : state) frame();
+    state.counters["work_ms"] = (processCpuMs() - cpuBefore) / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["scale"] = render.renderScale;
+    const DrawStats& drawn = render.drawStats();
+    state.counters["draws"] = static_cast<double>(drawn.draws);
+    state.counters["tris"] = static_cast<double>(drawn.triangles);
+    state.counters["verts"] = static_cast<double>(drawn.vertices);
     shoot(shot);
     engine.runFrame(1.0 / 60);
     window->detach(engine);

@@ -5,7 +5,10 @@
 // game does (argument "scale" 0), or drawn at a fixed scale (percent: 100 is full resolution).
 // Counters: the median and the 99th-percentile frame in milliseconds, the 3D view's scale at
 // the end, and the CPU time of the whole process per frame (the game and the renderer's
-// threads: the work a frame costs, which other programs on the machine do not change).
+// threads: the work a frame costs, which other programs on the machine change less), the
+// least of that over each run of 30 frames (work_min: on a shared machine, what a frame costs
+// while the others leave the caches and memory alone), and the last frame's mesh draws,
+// triangles and vertices sent to the renderer.
 // Run it as the target machine is: taskset -c 0,1 with LP_NUM_THREADS=2.
 
 #include <benchmark/benchmark.h>
@@ -50,7 +53,8 @@ void BM_LevelFrames(benchmark::State& state) {
   if (!window) return state.SkipWithError(error.c_str());
   std::vector<double> times;
   float scale = 1;
-  double workMs = 0;
+  double workMs = 0, workMin = 1e9;
+  engine::DrawStats drawn;
   {
     engine::Engine engine;
     window->attach(engine);
@@ -58,7 +62,6 @@ void BM_LevelFrames(benchmark::State& state) {
     render.adaptiveRenderScale = scalePercent == 0;
     render.adaptiveScale.budgetMs = 14;
     if (scalePercent > 0) render.renderScale = static_cast<float>(scalePercent) / 100;
-    if (getenv("FIXSCALE")) { render.adaptiveRenderScale = false; render.renderScale = atof(getenv("FIXSCALE")); }
     registerGameScenes(engine.scenes());
     engine.scenes().loadNow(0);
     const auto frame = [&] {
@@ -82,10 +85,19 @@ void BM_LevelFrames(benchmark::State& state) {
       for (int i = 0; i < 120; ++i) frame();  // held until the scope is up
     }
     const double cpuBefore = processCpuMs();
-    for (auto _ : state) times.push_back(frame());
+    double windowStart = cpuBefore;
+    for (auto _ : state) {
+      times.push_back(frame());
+      if (times.size() % 30 == 0) {
+        const double now = processCpuMs();
+        workMin = std::min(workMin, (now - windowStart) / 30);
+        windowStart = now;
+      }
+    }
     workMs = (processCpuMs() - cpuBefore) / static_cast<double>(std::max<std::size_t>(times.size(), 1));
     if (scoped) input.touchUp(1);
     scale = render.renderScale;
+    drawn = render.drawStats();
     window->detach(engine);
   }
   std::sort(times.begin(), times.end());
@@ -94,6 +106,10 @@ void BM_LevelFrames(benchmark::State& state) {
   state.counters["p99_ms"] = at(0.99);
   state.counters["scale"] = scale;
   state.counters["work_ms"] = workMs;
+  state.counters["work_min"] = workMin;
+  state.counters["draws"] = static_cast<double>(drawn.draws);
+  state.counters["tris"] = static_cast<double>(drawn.triangles);
+  state.counters["verts"] = static_cast<double>(drawn.vertices);
 }
 // One level per mode: range, canyon, rooftops, harbour, forest, hill road, airfield, archery.
 BENCHMARK(BM_LevelFrames)

@@ -9,7 +9,7 @@
 #include <array>
 #include <cstring>
 #include <cmath>
-#include <numbers>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -28,7 +28,6 @@
 namespace engine {
 namespace {
 
-constexpr float kPi = std::numbers::pi_v<float>;
 constexpr int kMaxLights = 4;
 
 // [SECTION] Shaders
@@ -180,47 +179,29 @@ void main() {
 }
 )";
 
-// The sky: a dome of directions round the eye, drawn at the far plane. The gradient (a
-// rational curve instead of pow) and where the clouds and stars lie are worked out per vertex,
-// the rings crowding towards the horizon where the gradient bends; the pixels only add the
-// sun (its powers of two by squaring) where it reaches, and fetch the cloud layer. A sky
-// wrapped from a texture looks its direction up per pixel.
+// The sky: one triangle over the whole view at the far plane, each pixel's direction from the
+// eye worked out from the corners (exactly: it changes linearly across the screen), and the
+// gradient (a rational curve instead of pow), the sun's glow (its powers of two by squaring,
+// only where it reaches) and the layer of clouds and stars worked out from it. Software
+// renderers draw one large triangle in whole blocks of pixels; the dome of thin rings this
+// replaced shaded the blocks along the rings' edges several times over.
 const char* kSkyVs = R"(
-layout(location = 0) in vec3 aDir;
-uniform mat4 uViewRotProj;
-uniform vec3 uTop;
-uniform vec3 uHorizon;
-uniform vec3 uBottom;
-uniform float uSharpness;
-uniform vec3 uSunDir;
-uniform float uSunCos;
-out vec3 vDir;
-out vec3 vColor;
-out float vSunDot;
-out vec2 vLayer;
-out float vHigh;
+uniform mat4 uInvViewRotProj;
+out vec3 vRay;
 void main() {
-  vDir = aDir;
-#ifndef TEXTURED
-  float y = abs(aDir.y);
-  float k = aDir.y >= 0.0 ? uSharpness : uSharpness * 2.0;
-  float t = y * k / (y * (k - 1.0) + 1.0);  // 0 at the horizon, 1 straight up or down; steeper near 0 for larger k
-  vColor = mix(uHorizon, aDir.y >= 0.0 ? uTop : uBottom, t);
-  vSunDot = uSunCos < 1.0 ? dot(aDir, uSunDir) : -2.0;
-  // Clouds and stars on a flat layer overhead, fading to the horizon.
-  vLayer = aDir.xz / (max(aDir.y, 0.0) + 0.12);
-  vHigh = clamp(aDir.y * 6.0, 0.0, 1.0);
-#endif
-  gl_Position = (uViewRotProj * vec4(aDir, 1.0)).xyww;
+  vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
+  vec4 r = uInvViewRotProj * vec4(p, 1.0, 1.0);
+  vRay = r.xyz / r.w;
+  gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* kSkyFs = R"(
-in vec3 vDir;
-in vec3 vColor;
-in float vSunDot;
-in vec2 vLayer;
-in float vHigh;
+in vec3 vRay;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uBottom;
+uniform float uSharpness;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 uniform float uSunCos;
@@ -233,16 +214,19 @@ uniform vec2 uCloudDrift;
 uniform vec3 uStarColor;
 out vec4 frag;
 void main() {
+  vec3 dir = normalize(vRay);
 #ifdef TEXTURED
-  vec3 dir = normalize(vDir);
   float u = atan(dir.x, dir.z) / 6.2831853 + 0.5;
   float v = asin(clamp(dir.y, -1.0, 1.0)) / 3.1415927 + 0.5;
   vec3 c = texture(uTex, vec2(u, v)).rgb;
 #else
-  vec3 c = vColor;
+  float y = abs(dir.y);
+  float k = dir.y >= 0.0 ? uSharpness : uSharpness * 2.0;
+  float t = y * k / (y * (k - 1.0) + 1.0);  // 0 at the horizon, 1 straight up or down; steeper near 0 for larger k
+  vec3 c = mix(uHorizon, dir.y >= 0.0 ? uTop : uBottom, t);
   // The sun's glow fades out within about 55 degrees of it; pixels farther off skip it.
-  if (vSunDot > 0.55) {
-    float s = max(dot(normalize(vDir), uSunDir), 0.0);
+  float s = dot(dir, uSunDir);
+  if (uSunCos < 1.0 && s > 0.55) {
     float s2 = s * s, s4 = s2 * s2, s8 = s4 * s4, s16 = s8 * s8;
     float s256 = s16 * s16;
     s256 *= s256;
@@ -251,13 +235,16 @@ void main() {
     c += uSunColor * (s8 * s4 * 0.35 + s256 * 0.4 + disc);
   }
 #if defined(CLOUDS) || defined(STARS)
-  if (vHigh > 0.0) {
+  // Clouds and stars on a flat layer overhead, fading to the horizon.
+  float high = clamp(dir.y * 6.0, 0.0, 1.0);
+  if (high > 0.0) {
+    vec2 layer = dir.xz / (dir.y + 0.12);
 #ifdef STARS
-    c += uStarColor * texture(uStars, vLayer * 0.9).a * vHigh;
+    c += uStarColor * texture(uStars, layer * 0.9).a * high;
 #endif
 #ifdef CLOUDS
-    vec4 cl = texture(uClouds, vLayer * 0.18 + uCloudDrift);
-    c = mix(c, uCloudColor * cl.rgb, cl.a * uCloudCover * vHigh);
+    vec4 cl = texture(uClouds, layer * 0.18 + uCloudDrift);
+    c = mix(c, uCloudColor * cl.rgb, cl.a * uCloudCover * high);
 #endif
   }
 #endif
@@ -302,22 +289,29 @@ void main() {
 }
 )";
 
-// Stretches the scaled 3D view (the lower-left `uCorner` of its texture) over the screen.
+// Copies the 3D view (the lower-left corner of its target, `uFrom` + `uSpan` in texture
+// coordinates) over the screen as a rectangle. Software renderers have a fast path for exactly
+// this: a rectangle that only samples a BGRA texture without mipmaps into a BGRA screen that has
+// no depth buffer, filtered in 8-bit steps; with any of it missing every pixel runs the general shader.
 const char* kStretchVs = R"(#version 330 core
-uniform vec2 uCorner;
+uniform vec2 uFrom;
+uniform vec2 uSpan;
 out vec2 vUv;
+const vec2 kCorners[6] = vec2[6](vec2(0, 0), vec2(1, 0), vec2(1, 1), vec2(0, 0), vec2(1, 1), vec2(0, 1));
 void main() {
-  vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
-  vUv = (p * 0.5 + 0.5) * uCorner;
-  gl_Position = vec4(p, 0.0, 1.0);
+  vec2 p = kCorners[gl_VertexID];
+  vUv = uFrom + p * uSpan;
+  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
+// Only the sample: the fast path takes nothing more (and its variant that sets alpha to 1 swaps
+// red and blue). The screen's alpha is never shown.
 const char* kStretchFs = R"(#version 330 core
 in vec2 vUv;
 uniform sampler2D uTex;
 out vec4 frag;
-void main() { frag = vec4(texture(uTex, vUv).rgb, 1.0); }
+void main() { frag = texture(uTex, vUv); }
 )";
 
 const char* k2dVs = R"(#version 330 core
@@ -436,10 +430,12 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     uiFlatProg_ = program(k2dVs, k2dFlatFs, "flat ui");
     stretchProg_ = program(kStretchVs, kStretchFs, "stretch");
     if (!meshProg_ || !skyProg_ || !fxProg_ || !uiProg_ || !uiFlatProg_ || !stretchProg_) return false;
+    const GLubyte* renderer = glGetString(GL_RENDERER);
+    const std::string_view name = renderer ? reinterpret_cast<const char*>(renderer) : "";
+    software_ = name.find("llvmpipe") != std::string_view::npos || name.find("softpipe") != std::string_view::npos;
     glGenBuffers(1, &instanceVbo_);
     baseInstance_ = epoxy_gl_version() >= 42 || epoxy_has_gl_extension("GL_ARB_base_instance");
     glGenVertexArrays(1, &emptyVao_);
-    makeSkyDome();
     // Effects: one dynamic buffer refilled for each batch.
     glGenVertexArrays(1, &fxVao_);
     glGenBuffers(1, &fxVbo_);
@@ -477,10 +473,10 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
       if (p) glDeleteProgram(p);
     for (GLuint p : {fxProg_, uiProg_, uiFlatProg_, stretchProg_})
       if (p) glDeleteProgram(p);
-    GLuint vaos[] = {emptyVao_, fxVao_, uiVao_, skyVao_};
-    glDeleteVertexArrays(4, vaos);
-    GLuint bufs[] = {fxVbo_, uiVbo_, instanceVbo_, skyVbo_, skyIbo_};
-    glDeleteBuffers(5, bufs);
+    GLuint vaos[] = {emptyVao_, fxVao_, uiVao_};
+    glDeleteVertexArrays(3, vaos);
+    GLuint bufs[] = {fxVbo_, uiVbo_, instanceVbo_};
+    glDeleteBuffers(3, bufs);
   }
 
   std::string name() const override { return "opengl"; }
@@ -492,21 +488,18 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     // meshes and textures back before the next one uploads its own.
     sweepCaches();
     releaseIdleCompiler();
+    stats_ = &rs.drawStats();
     lights_ = rs.lights();
     if (lights_.size() > kMaxLights) lights_.resize(kMaxLights);
-    // Below full scale the cameras draw into the corner of an offscreen target, which is then
-    // stretched over the screen; the UI is drawn after, at the screen's own resolution.
+    // The cameras draw into the corner of an offscreen target (all of it at full scale), which
+    // is then copied over the screen; the UI is drawn after, at the screen's own resolution.
+    // The screen itself has no depth buffer: its fast paths need none (see kStretchVs).
     const float scale = std::clamp(rs.renderScale, 0.25f, 1.0f);
-    const bool scaled = sceneTarget(scale);
-    // The screen starts black; its depth matters only to cameras drawing straight into it.
-    glViewport(0, 0, width_, height_);
-    glDisable(GL_SCISSOR_TEST);
-    glDepthMask(GL_TRUE);
-    glClearColor(0, 0, 0, 1);
-    glClear(scaled ? GL_COLOR_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    viewW_ = scaled ? std::max(1, static_cast<int>(std::lround(width_ * scale))) : width_;
-    viewH_ = scaled ? std::max(1, static_cast<int>(std::lround(height_ * scale))) : height_;
-    if (scaled) glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+    const bool target = sceneTarget(scale);
+    const bool full = scale >= 0.999f;
+    viewW_ = full ? width_ : std::max(1, static_cast<int>(std::lround(width_ * scale)));
+    viewH_ = full ? height_ : std::max(1, static_cast<int>(std::lround(height_ * scale)));
+    if (!target) viewW_ = width_, viewH_ = height_;
     // Where the 3D view shows (all of it unless the overlay hides the rest), in the pixels the
     // cameras draw into and in the screen's.
     // (The whole pixels that cover a rectangle scaled by sx, sy, within w x h.)
@@ -520,24 +513,58 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     viewBox_ = box(window, static_cast<float>(viewW_) / static_cast<float>(width_),
                    static_cast<float>(viewH_) / static_cast<float>(height_), viewW_, viewH_);
     const PixelBox screenBox = box(window, 1, 1, width_, height_);
-    for (Camera* cam : rs.cameras()) drawCamera(rs, *cam);
-    if (scaled && screenBox.w > 0 && screenBox.h > 0) {
-      // A textured triangle over the screen stretches the corner: on software renderers this
-      // costs a fraction of a framebuffer blit, which takes a slow general path when it scales.
-      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    const std::vector<Camera*> cameras = rs.cameras();
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    if (target) {
+      // The view starts black where no camera paints every pixel of it.
+      glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+      if (std::none_of(cameras.begin(), cameras.end(), paintsWholeView)) {
+        glViewport(0, 0, viewW_, viewH_);
+        glClear(GL_COLOR_BUFFER_BIT);
+      }
+    } else {
       glViewport(0, 0, width_, height_);
+      glClear(GL_COLOR_BUFFER_BIT);
+    }
+    for (Camera* cam : cameras) drawCamera(rs, *cam);
+    // A software renderer waits for the view to be drawn before the copy samples it, but only
+    // while it still holds the target in a batch of commands it has not yet recycled, which
+    // comes and goes with how its batches fall: every other frame then waited for two frames'
+    // pixels and the one between for none (7 and 17 ms where both could take 10). Waiting here
+    // every frame keeps them even; its threads have both cores meanwhile. A GPU would only stall.
+    if (target && software_) glFinish();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width_, height_);
+    // The copy covers the view's part of the screen; the rest is black.
+    const bool copy = target && screenBox.w > 0 && screenBox.h > 0;
+    if (target && (!copy || screenBox.w < width_ || screenBox.h < height_)) glClear(GL_COLOR_BUFFER_BIT);
+    if (copy) {
       glDisable(GL_DEPTH_TEST);
       glDisable(GL_CULL_FACE);
       glDisable(GL_BLEND);
       glUseProgram(stretchProg_);
-      glUniform2f(glGetUniformLocation(stretchProg_, "uCorner"), static_cast<float>(viewW_) / static_cast<float>(sceneW_),
-                  static_cast<float>(viewH_) / static_cast<float>(sceneH_));
+      // Texel centres from the corner's first to its last, so the filter never reaches the
+      // stale texels beyond it; pixel for pixel at full scale.
+      const float tw = static_cast<float>(sceneW_), th = static_cast<float>(sceneH_);
+      const float inset = full ? 0.0f : 0.5f;
+      glUniform2f(glGetUniformLocation(stretchProg_, "uFrom"), inset / tw, inset / th);
+      glUniform2f(glGetUniformLocation(stretchProg_, "uSpan"), (static_cast<float>(viewW_) - 2 * inset) / tw,
+                  (static_cast<float>(viewH_) - 2 * inset) / th);
       glActiveTexture(GL_TEXTURE0);
       glBindTexture(GL_TEXTURE_2D, sceneColor_);
+      // Stretched, filtered; at full scale the texels as they are (a plain copy of rows).
+      const GLint filter = full ? GL_NEAREST : GL_LINEAR;
+      if (filter != sceneFilter_) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        sceneFilter_ = filter;
+      }
       glBindVertexArray(emptyVao_);
       glScissor(screenBox.x, screenBox.y, screenBox.w, screenBox.h);
       glEnable(GL_SCISSOR_TEST);
-      glDrawArrays(GL_TRIANGLES, 0, 3);
+      glDrawArrays(GL_TRIANGLES, 0, 6);
       glDisable(GL_SCISSOR_TEST);
     }
     // The UI canvases over the 3D picture.
@@ -618,6 +645,7 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     std::weak_ptr<const Mesh> mesh;
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei count = 0;
+    std::size_t vertices = 0;
     std::uint64_t version = 0;
   };
   struct GpuTexture {
@@ -628,6 +656,12 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     PictureLayout layout;  // worked out when first drawn as a picture in 2D
     std::uint64_t layoutVersion = 0;
   };
+  // Whether a camera leaves no pixel of the view as it found it.
+  static bool paintsWholeView(const Camera* c) {
+    const Rect& v = c->viewport;
+    return (c->clear == CameraClear::Sky || c->clear == CameraClear::SolidColor) && v.x <= 0 && v.y <= 0 &&
+           v.x + v.width >= 1 && v.y + v.height >= 1;
+  }
   static bool opaqueRows(const Texture& t, int y0, int y1) {
     const auto& px = t.pixels();
     const std::size_t row = static_cast<std::size_t>(t.width()) * 4;
@@ -679,7 +713,7 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     const glm::mat4 viewProj = proj * view;
     const vec3 eye = cam.transform().position();
 
-    const DrawList list = rs.collect(cam);
+    const DrawList list = rs.collect(cam, rs.mergeStillMeshes);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
@@ -688,6 +722,7 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     glFrontFace(GL_CW);
     glDisable(GL_BLEND);
     setFrameUniforms(rs, viewProj, eye);
+    passPixelsAtOne_ = static_cast<float>(h) / (2 * std::tan(glm::radians(std::clamp(cam.fieldOfView, 1.0f, 179.0f)) / 2));
     drawBatched(list.opaque, true);
     // The sky after the opaque surfaces: at the far plane, it shades only the pixels nothing covers.
     if (sky) {
@@ -735,9 +770,9 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
       glUniform3fv(glGetUniformLocation(prog, "uStarColor"), 1, glm::value_ptr(starColor));
     }
     glActiveTexture(GL_TEXTURE0);
-    // The camera's turn without its place: the dome stays centred on the eye.
-    const glm::mat4 viewRotProj = viewProj * glm::translate(glm::mat4(1.0f), eye);
-    glUniformMatrix4fv(glGetUniformLocation(prog, "uViewRotProj"), 1, GL_FALSE, glm::value_ptr(viewRotProj));
+    // The camera's turn without its place: directions from the eye.
+    const glm::mat4 invViewRotProj = glm::inverse(viewProj * glm::translate(glm::mat4(1.0f), eye));
+    glUniformMatrix4fv(glGetUniformLocation(prog, "uInvViewRotProj"), 1, GL_FALSE, glm::value_ptr(invViewRotProj));
     glUniform3fv(glGetUniformLocation(prog, "uTop"), 1, glm::value_ptr(rgb(s.top)));
     glUniform3fv(glGetUniformLocation(prog, "uHorizon"), 1, glm::value_ptr(rgb(s.horizon)));
     glUniform3fv(glGetUniformLocation(prog, "uBottom"), 1, glm::value_ptr(rgb(s.bottom)));
@@ -752,45 +787,10 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
       glActiveTexture(GL_TEXTURE0);
       glBindTexture(GL_TEXTURE_2D, textureId(s.texture));
     }
-    glBindVertexArray(skyVao_);
-    glDrawElements(GL_TRIANGLES, skyCount_, GL_UNSIGNED_SHORT, nullptr);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
     glDepthMask(GL_TRUE);
     glEnable(GL_CULL_FACE);
-  }
-
-  // The sky's dome: rings of directions from straight down to straight up, closest together
-  // round the horizon where the gradient bends most.
-  void makeSkyDome() {
-    static constexpr float kRings[] = {0, 1, 2, 3, 4.5f, 6.5f, 9, 12, 16, 21, 27, 34, 42, 51, 61, 72, 84, 90};
-    constexpr int kAround = 64;
-    std::vector<float> elevations;
-    for (std::size_t i = std::size(kRings) - 1; i > 0; --i) elevations.push_back(-kRings[i]);
-    for (float e : kRings) elevations.push_back(e);
-    std::vector<vec3> dirs;
-    for (float e : elevations)
-      for (int a = 0; a <= kAround; ++a) {
-        const float el = glm::radians(e), az = 2 * kPi * static_cast<float>(a) / kAround;
-        dirs.emplace_back(std::cos(el) * std::sin(az), std::sin(el), std::cos(el) * std::cos(az));
-      }
-    std::vector<std::uint16_t> idx;
-    const auto at = [&](std::size_t ring, int a) {
-      return static_cast<std::uint16_t>(ring * (kAround + 1) + static_cast<std::size_t>(a));
-    };
-    for (std::size_t r = 0; r + 1 < elevations.size(); ++r)
-      for (int a = 0; a < kAround; ++a)
-        idx.insert(idx.end(), {at(r, a), at(r + 1, a), at(r + 1, a + 1), at(r, a), at(r + 1, a + 1), at(r, a + 1)});
-    glGenVertexArrays(1, &skyVao_);
-    glGenBuffers(1, &skyVbo_);
-    glGenBuffers(1, &skyIbo_);
-    glBindVertexArray(skyVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, skyVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(dirs.size() * sizeof(vec3)), dirs.data(), GL_STATIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, skyIbo_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(std::uint16_t)), idx.data(), GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(vec3), nullptr);
-    glBindVertexArray(0);
-    skyCount_ = static_cast<GLsizei>(idx.size());
   }
 
   // A new camera pass: the frame's uniforms reach each program variant when it is first used in it.
@@ -900,7 +900,7 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     // every few thousand triangles lets their threads fill while this one still transforms
     // and sorts the next (otherwise the two take turns, a frame each).
     for (const DrawBatcher::Batch& b : batcher_.batches()) {
-      drawBatch(*b.head, base + b.first, b.count);
+      drawBatch(*b.head, base + b.first, b.count, !opaque && showsInside(order, b));
       trianglesUnflushed_ += b.count * b.head->mesh->triangleCount();
       if (trianglesUnflushed_ >= kFlushTriangles) {
         glFlush();
@@ -909,7 +909,20 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     }
   }
 
-  void drawBatch(const DrawItem& head, std::size_t first, std::size_t count) {
+  // Whether any glass of a batch is large enough on screen for its inside to show through its
+  // front: a few pixels across, the back wall only costs a second pass over the same pixels.
+  bool showsInside(const std::vector<const DrawItem*>& order, const DrawBatcher::Batch& b) const {
+    constexpr float kInsidePixels = 6;  // radius on screen, in pixels of the drawn view
+    for (std::size_t i = b.first; i < b.first + b.count; ++i) {
+      const DrawItem& it = *order[i];
+      const float scale = std::max({glm::length(vec3(it.model[0])), glm::length(vec3(it.model[1])), glm::length(vec3(it.model[2]))});
+      const float radius = glm::length(it.mesh->bounds().extents) * scale;
+      if (radius * passPixelsAtOne_ >= kInsidePixels * std::max(it.distance - radius, 0.01f)) return true;
+    }
+    return false;
+  }
+
+  void drawBatch(const DrawItem& head, std::size_t first, std::size_t count, bool inside) {
     GpuMesh* gm = gpuMesh(head.mesh);
     if (!gm || !gm->count) return;
     const Material& m = *head.material;
@@ -933,12 +946,16 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
       glEnable(GL_CULL_FACE);
     const auto draw = [&] {
       const GLsizei n = static_cast<GLsizei>(count);
+      ++stats_->draws;
+      stats_->instances += count;
+      stats_->triangles += count * static_cast<std::size_t>(gm->count / 3);
+      stats_->vertices += count * gm->vertices;
       if (baseInstance_)
         glDrawElementsInstancedBaseInstance(GL_TRIANGLES, gm->count, GL_UNSIGNED_INT, nullptr, n, static_cast<GLuint>(first));
       else
         glDrawElementsInstanced(GL_TRIANGLES, gm->count, GL_UNSIGNED_INT, nullptr, n);
     };
-    if (m.transparent && !m.doubleSided) {
+    if (inside && !m.doubleSided) {
       // Inside faces first, so a glass bottle shows its back wall through its front.
       glCullFace(GL_FRONT);
       draw();
@@ -1086,6 +1103,7 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
       glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->indices.size() * sizeof(std::uint32_t)),
                    mesh->indices.data(), GL_STATIC_DRAW);
       g.count = static_cast<GLsizei>(mesh->indices.size());
+      g.vertices = v.size();
       g.version = mesh->version();
     }
     return &g;
@@ -1095,6 +1113,23 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     glDeleteVertexArrays(1, &g.vao);
     GLuint b[] = {g.vbo, g.ibo};
     glDeleteBuffers(2, b);
+  }
+
+  // The bound texture's smaller levels: its own chain when it makes one, else GL's averages.
+  static void makeMipmaps(const Texture& tex) {
+    if (!tex.mipmaps) return;
+    if (!tex.mipChain) {
+      glGenerateMipmap(GL_TEXTURE_2D);
+      return;
+    }
+    int w = tex.width(), h = tex.height(), level = 0;
+    for (const std::vector<std::uint8_t>& px : tex.mipChain()) {
+      w = std::max(1, w / 2), h = std::max(1, h / 2);
+      if (px.size() != static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4) break;
+      glTexImage2D(GL_TEXTURE_2D, ++level, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    }
+    // A chain cut short still samples: the levels it has are all the texture claims.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, level);
   }
 
   GLuint textureId(const TextureRef& tex) {
@@ -1119,13 +1154,13 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
       if (y1 > y0)
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y0, tex->width(), y1 - y0, GL_RGBA, GL_UNSIGNED_BYTE,
                         tex->pixels().data() + static_cast<std::size_t>(y0) * static_cast<std::size_t>(tex->width()) * 4);
-      if (tex->mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+      makeMipmaps(*tex);
       g.opaque = g.opaque && opaqueRows(*tex, y0, y1);
       g.version = tex->version();
     } else if (g.version != tex->version()) {
       glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
       glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex->width(), tex->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, tex->pixels().data());
-      if (tex->mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+      makeMipmaps(*tex);
       g.opaque = opaqueRows(*tex, 0, tex->height());
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, tex->mipmaps ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -1138,32 +1173,31 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     return g.id;
   }
 
-  // The offscreen target the 3D view is drawn into below full scale: true when there is one
-  // for this frame's scale. It is made for the quarter of the screen's size at or above the
-  // scale (half, three quarters, all of it), so that most changes of scale only change the
-  // corner drawn into: it grows as soon as the scale needs more, and shrinks (or goes, at full
-  // scale) once the scale has needed less for a few seconds. Colour and depth at half the
-  // size of a 1280 x 720 screen take 1.8 MB, at its full size 7.4. False when the driver will
-  // not make one.
+  // The offscreen target of the 3D view: false when the driver will not make one. It is made
+  // for the quarter of the screen's size at or above the scale (half, three quarters, all of
+  // it), so that most changes of scale only change the corner drawn into: it grows as soon as
+  // the scale needs more, and shrinks once the scale has needed less for a few seconds. Colour
+  // and depth at half the size of a 1280 x 720 screen take 1.8 MB, at its full size 7.4. Its
+  // pixels are BGRA, the software renderer's own order, which its fast copy needs (see kStretchVs).
   bool sceneTarget(float scale) {
-    const bool wanted = scale < 0.999f && !sceneFailed_;
+    if (sceneFailed_) return false;
     const float fit = std::min(1.0f, std::ceil(scale * 4 - 1e-3f) / 4);
-    const int w = wanted ? std::max(1, static_cast<int>(std::lround(static_cast<float>(width_) * fit))) : 0;
-    const int h = wanted ? std::max(1, static_cast<int>(std::lround(static_cast<float>(height_) * fit))) : 0;
+    const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(width_) * fit)));
+    const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(height_) * fit)));
     if (sceneFbo_) {
       const bool resized = width_ != sceneScreenW_ || height_ != sceneScreenH_;
       framesTargetTooBig_ = w < sceneW_ || h < sceneH_ ? framesTargetTooBig_ + 1 : 0;
-      if (resized || w > sceneW_ || h > sceneH_ || framesTargetTooBig_ >= kFramesBeforeShrink) freeSceneTarget();
+      if (!resized && w <= sceneW_ && h <= sceneH_ && framesTargetTooBig_ < kFramesBeforeShrink) return true;
+      freeSceneTarget();
     }
-    if (!wanted) return false;
-    if (sceneFbo_) return true;
     framesTargetTooBig_ = 0;
     glGenFramebuffers(1, &sceneFbo_);
     glGenTextures(1, &sceneColor_);
     glBindTexture(GL_TEXTURE_2D, sceneColor_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    sceneFilter_ = GL_NEAREST;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glGenRenderbuffers(1, &sceneDepth_);
@@ -1175,7 +1209,7 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (!ok) {
-      logWarning("GL: no offscreen target for the scaled 3D view; drawing it at full resolution");
+      logWarning("GL: no offscreen target for the 3D view; drawing it straight on the screen, at full resolution");
       freeSceneTarget();
       sceneFailed_ = true;
       return false;
@@ -1234,6 +1268,7 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
   MeshProgram* current_ = nullptr;
   std::uint64_t passStamp_ = 0;
   glm::mat4 passViewProj_{1.0f};
+  float passPixelsAtOne_ = 1;  // pixels of the drawn view one unit covers one unit in front of the camera
   vec3 passEye_{0.0f};
   Color passAmbient_;
   GLuint instanceVbo_ = 0;
@@ -1244,8 +1279,6 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
   DrawBatcher batcher_;
   std::vector<Instance> instances_;
   GLuint emptyVao_ = 0, fxVao_ = 0, fxVbo_ = 0, uiVao_ = 0, uiVbo_ = 0;
-  GLuint skyVao_ = 0, skyVbo_ = 0, skyIbo_ = 0;
-  GLsizei skyCount_ = 0;
   std::unordered_map<const Mesh*, GpuMesh> meshes_;
   std::unordered_map<const Texture*, GpuTexture> textures_;
   std::vector<Light*> lights_;
@@ -1253,9 +1286,10 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
   Fog fog_;
   TextureRef white_;
   int width_ = 1, height_ = 1;
-  int viewW_ = 1, viewH_ = 1;  // what the cameras draw into: the screen, or the scaled target's corner
+  int viewW_ = 1, viewH_ = 1;  // what the cameras draw into: the target's corner, or the screen without a target
   PixelBox viewBox_;           // the part of that where the 3D view shows
   GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0, stretchProg_ = 0;
+  GLint sceneFilter_ = 0;
   int sceneW_ = 0, sceneH_ = 0;
   int sceneScreenW_ = 0, sceneScreenH_ = 0;  // the screen's size it was made for
   static constexpr int kFramesBeforeShrink = 300;
@@ -1266,6 +1300,8 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
   static constexpr int kCompilerIdleFrames = 20;
   bool compilerHeld_ = false;
   int framesSinceCompile_ = 0;
+  DrawStats* stats_ = nullptr;  // the frame's, in the render system
+  bool software_ = false;       // Mesa's software renderer: the pixels are drawn on the CPU
 };
 
 }  // namespace

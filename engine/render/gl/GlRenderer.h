@@ -1,6 +1,7 @@
 #pragma once
 // The OpenGL 3.3 core back end of the render system. Make it with a GL context current;
-// it draws into the default framebuffer and must be destroyed while that context is still current.
+// it draws into the default framebuffer (which needs no depth buffer: the 3D view has a target
+// of its own) and must be destroyed while that context is still current.
 
 #include <memory>
 #include <string>

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 #include "engine/core/GameObject.h"
@@ -70,24 +71,36 @@ class Painter {
       const PictureLayout::Cell k = layout.at(col, row);
       return k == PictureLayout::Opaque && !opaqueShows ? PictureLayout::Mixed : k;
     };
-    // Runs of like cells along each row, cut to the texels drawn and mapped to the screen.
+    // Runs of like cells (solid ones of one colour) along each row, cut to the texels drawn and
+    // mapped to the screen.
     for (int row = row0; row < row1; ++row) {
       const float y0 = std::max(t0.y, row * cs), y1 = std::min(t1.y, (row + 1) * cs);
       for (int col = col0; col < col1;) {
         const PictureLayout::Cell k = kind(col, row);
+        const std::uint32_t rgba = layout.rgbaAt(col, row);
         int end = col + 1;
-        while (end < col1 && kind(end, row) == k) ++end;
+        while (end < col1 && kind(end, row) == k && layout.rgbaAt(end, row) == rgba) ++end;
         if (k != PictureLayout::Clear) {
           const float x0 = std::max(t0.x, col * cs), x1 = std::min(t1.x, end * cs);
           const Rect part{r.x + (x0 - t0.x) / (t1.x - t0.x) * r.width, r.y + (y0 - t0.y) / (t1.y - t0.y) * r.height,
                           (x1 - x0) / (t1.x - t0.x) * r.width, (y1 - y0) / (t1.y - t0.y) * r.height};
-          quadInto(k == PictureLayout::Opaque ? opaque_ : v_, part, {x0 / tw, y0 / th}, {x1 / tw, y1 / th}, c);
+          const vec2 uv0{x0 / tw, y0 / th}, uv1{x1 / tw, y1 / th};
+          if (k == PictureLayout::Solid) {
+            const auto channel = [&](int i) { return static_cast<float>((rgba >> (8 * i)) & 0xffu) / 255.0f; };
+            quadInto(opaqueShows ? solid_ : solidBlended_, part, uv0, uv1, times(c, {channel(0), channel(1), channel(2), channel(3)}));
+          } else {
+            quadInto(k == PictureLayout::Opaque ? opaque_ : v_, part, uv0, uv1, c);
+          }
         }
         col = end;
       }
     }
     if (!opaque_.empty()) target_.drawTriangles(opaque_, texture_, true);
+    if (!solid_.empty()) target_.drawTriangles(solid_, target_.whiteTexture(), true);
+    if (!solidBlended_.empty()) target_.drawTriangles(solidBlended_, target_.whiteTexture());
     opaque_.clear();
+    solid_.clear();
+    solidBlended_.clear();
   }
   // The part of a rectangle swept from the top, clockwise (or not), by `amount` of a turn.
   void radial(Rect r, vec2 uv0, vec2 uv1, const Color& c, float amount, bool clockwise) {
@@ -152,7 +165,7 @@ class Painter {
   }
 
   GlUiTarget& target_;
-  std::vector<UiVertex> v_, opaque_;
+  std::vector<UiVertex> v_, opaque_, solid_, solidBlended_;
   std::vector<GlyphQuad> glyphs_;
   TextureRef texture_;
 };
@@ -189,23 +202,31 @@ PictureLayout layoutOf(const Texture& texture) {
   out.cellSize = cs;
   out.cols = (w + cs - 1) / cs;
   out.rows = (h + cs - 1) / cs;
-  out.cells.resize(static_cast<std::size_t>(out.cols) * static_cast<std::size_t>(out.rows));
-  const auto alpha = [&](int x, int y) {  // textures repeat, so the filter reaches round the edges
+  const std::size_t count = static_cast<std::size_t>(out.cols) * static_cast<std::size_t>(out.rows);
+  out.cells.resize(count);
+  out.solidRgba.assign(count, 0);
+  const auto texel = [&](int x, int y) {  // textures repeat, so the filter reaches round the edges
     x = (x % w + w) % w;
     y = (y % h + h) % h;
-    return px[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4 + 3];
+    std::uint32_t v = 0;
+    std::memcpy(&v, px.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4, 4);
+    return v;
   };
+  const auto alphaOf = [](std::uint32_t v) { return static_cast<std::uint8_t>(v >> 24); };
   for (int row = 0; row < out.rows; ++row)
     for (int col = 0; col < out.cols; ++col) {
-      bool any = false, all = true;
+      bool any = false, all = true, same = true;
+      const std::uint32_t first = texel(col * cs - 1, row * cs - 1);
       for (int y = row * cs - 1; y <= std::min(h, (row + 1) * cs); ++y)
         for (int x = col * cs - 1; x <= std::min(w, (col + 1) * cs); ++x) {
-          const std::uint8_t a = alpha(x, y);
-          any = any || a > 0;
-          all = all && a == 255;
+          const std::uint32_t v = texel(x, y);
+          any = any || alphaOf(v) > 0;
+          all = all && alphaOf(v) == 255;
+          same = same && v == first;
         }
-      out.cells[static_cast<std::size_t>(row * out.cols + col)] =
-          !any ? PictureLayout::Clear : all ? PictureLayout::Opaque : PictureLayout::Mixed;
+      const std::size_t i = static_cast<std::size_t>(row * out.cols + col);
+      out.cells[i] = !any ? PictureLayout::Clear : !all ? PictureLayout::Mixed : same ? PictureLayout::Solid : PictureLayout::Opaque;
+      if (out.cells[i] == PictureLayout::Solid) out.solidRgba[i] = first;
     }
   return out;
 }

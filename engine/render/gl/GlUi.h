@@ -17,21 +17,27 @@ struct UiVertex {
 };
 
 /// How a picture's pixels lie, worked out once per picture: whether it is one colour
-/// throughout, and on a grid of square cells which are clear, opaque or a mix. A large
+/// throughout, and on a grid of square cells which are clear, opaque, solid or a mix. A large
 /// picture (a scope's mask, a full-screen backdrop) is then drawn cell by cell: its clear
-/// cells not at all, its opaque ones without blending, so a software renderer neither
-/// shades nor reads the pixels they would leave as they are. A cell counts the texels one
-/// step beyond its edges too, which the bilinear filter blends into its border.
+/// cells not at all, its opaque ones without blending, its solid ones as flat colour with
+/// nothing sampled, so a software renderer neither shades nor reads the pixels they would leave
+/// as they are, and fills the solid ones as it clears. A cell counts the texels one step beyond
+/// its edges too, which the bilinear filter blends into its border.
 struct PictureLayout {
-  enum Cell : std::uint8_t { Clear, Mixed, Opaque };
+  enum Cell : std::uint8_t { Clear, Mixed, Opaque, Solid };  // Solid: opaque, and every texel the same
   bool opaque = false;   // every pixel's alpha is 1
   bool uniform = false;  // every pixel is `colour`
   Color colour;
   int cellSize = 0;  // texels per cell side; 0: no grid
   int cols = 0, rows = 0;
-  std::vector<Cell> cells;  // row after row, the bottom row first
+  std::vector<Cell> cells;              // row after row, the bottom row first
+  std::vector<std::uint32_t> solidRgba;  // each solid cell's texel, its four bytes as they lie; 0 elsewhere
 
-  Cell at(int col, int row) const { return cells[static_cast<std::size_t>(row * cols + col)]; }
+  Cell at(int col, int row) const { return cells[index(col, row)]; }
+  std::uint32_t rgbaAt(int col, int row) const { return solidRgba[index(col, row)]; }
+
+ private:
+  std::size_t index(int col, int row) const { return static_cast<std::size_t>(row * cols + col); }
 };
 
 /// The layout of a texture's pixels (a grid only for pictures of at least 64 pixels a side).

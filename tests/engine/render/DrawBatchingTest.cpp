@@ -48,8 +48,8 @@ TEST_F(Drawing, FarShapesDrawAsStandInsUnlessTheViewZoomsIn) {
   load([&] {
     const MaterialRef lit = Material::makeLit(Color::white());
     shape("Near", ball, {0, 0, 3}, lit);
-    shape("Far", ball, {0, 0, 150}, lit);
-    shape("FarBig", ball, {0, 0, 150}, lit)->transform().setLocalScale(vec3(50));
+    shape("Far", ball, {0, 0, 300}, lit);
+    shape("FarBig", ball, {0, 0, 300}, lit)->transform().setLocalScale(vec3(100));
   });
   DrawList list = rs().collect(*cam);
   EXPECT_EQ(item(list, "Near").mesh, ball.get());

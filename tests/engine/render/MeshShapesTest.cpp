@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <set>
 #include <numbers>
 #include <tuple>
 
@@ -197,9 +198,14 @@ TEST(LevelOfDetail, StandInsAreCoarserClosedSolidsWithinTheirError) {
       {Mesh::cylinder(0.1f, 1, 10), glm::translate(glm::mat4(1.0f), vec3(0, 0.5f, 0))},
       {Mesh::cone(0.8f, 1.5f, 14), glm::scale(glm::translate(glm::mat4(1.0f), vec3(0, 1, 0)), vec3(1.5f))},
       {Mesh::box(vec3(0.3f)), glm::mat4(1.0f)}});
+  std::vector<vec2> ribs;
+  for (int i = 0; i < 16; ++i) ribs.push_back(vec2(std::cos(i * kPi / 8), std::sin(i * kPi / 8)) * (i % 2 ? 0.1f : 0.09f));
+  const vec3 bough[] = {{0, 0, 0}, {0, 0.5f, 0}, {0.2f, 0.8f, 0.1f}};
+  const float boughScale[] = {1, 0.8f, 0.5f};
   const std::vector<std::pair<const char*, MeshRef>> shapes{
       {"sphere", Mesh::sphere(0.5f, 24, 16)}, {"bottle", Mesh::bottle(0.3f, 0.04f, 20)},
-      {"capsule", Mesh::capsule(0.3f, 1.5f, 16)}, {"vase", Mesh::lathe(vase, 24)}, {"pine", pine}};
+      {"capsule", Mesh::capsule(0.3f, 1.5f, 16)}, {"vase", Mesh::lathe(vase, 24)}, {"pine", pine},
+      {"ribbed tube", Mesh::sweep(ribs, bough, boughScale)}, {"archery face", Mesh::ringTarget(0.6f, 0.05f, {}, 64)}};
   for (const auto& [name, full] : shapes) {
     SCOPED_TRACE(name);
     ASSERT_FALSE(full->lods().empty());
@@ -217,6 +223,53 @@ TEST(LevelOfDetail, StandInsAreCoarserClosedSolidsWithinTheirError) {
       triangles = m.triangleCount(), error = lod.error;
     }
   }
+}
+
+// A height field in pieces: together the full pieces are the whole grid; every stand-in faces
+// up, has no sliver, covers its piece's square and keeps every vertex of the piece's border,
+// so that any mix of details meets its neighbours without a crack. Far from the hills the
+// flat pieces are coarse at no error but their colour's; the hilly ones count their heights.
+TEST(LevelOfDetail, GroundPiecesMeetWithoutCracksAtAnyDetail) {
+  const auto height = [](float x, float z) { return x > 10 ? 0.5f * (x - 10) * std::sin(z * 0.3f) : 0.0f; };
+  const auto colour = [](vec3 p, vec3) { return Color{0.4f, 0.5f + 0.02f * std::sin(p.x), 0.3f, 1}; };
+  const auto pieces = Mesh::gridPieces(40, 40, 16, 2, height, colour, "ground");
+  ASSERT_EQ(pieces.size(), 4u);
+  std::size_t triangles = 0;
+  for (const MeshRef& full : pieces) {
+    triangles += full->triangleCount();
+    ASSERT_FALSE(full->lods().empty());
+    const Bounds square = full->bounds();
+    const auto borderOf = [&](const Mesh& m) {
+      std::set<std::pair<long, long>> on;
+      for (const vec3& p : m.positions)
+        if (std::abs(p.x - square.min().x) < 1e-4f || std::abs(p.x - square.max().x) < 1e-4f ||
+            std::abs(p.z - square.min().z) < 1e-4f || std::abs(p.z - square.max().z) < 1e-4f)
+          on.insert({std::lround(p.x * 1e3f), std::lround(p.z * 1e3f)});
+      return on;
+    };
+    float area = 0;
+    for (std::size_t t = 0; t < full->indices.size(); t += 3) {
+      const vec3 a = full->positions[full->indices[t]], b = full->positions[full->indices[t + 1]], c = full->positions[full->indices[t + 2]];
+      area += glm::cross(b - a, c - a).y / 2;
+    }
+    for (const Mesh::Lod& lod : full->lods()) {
+      const Mesh& m = *lod.mesh;
+      EXPECT_LT(m.triangleCount(), full->triangleCount());
+      EXPECT_EQ(degenerateTriangles(m), 0);
+      EXPECT_EQ(borderOf(m), borderOf(*full));
+      float covered = 0;
+      for (std::size_t t = 0; t < m.indices.size(); t += 3) {
+        const vec3 a = m.positions[m.indices[t]], b = m.positions[m.indices[t + 1]], c = m.positions[m.indices[t + 2]];
+        const float up = glm::cross(b - a, c - a).y / 2;
+        EXPECT_GT(up, 0) << "every triangle faces up";
+        covered += up;
+      }
+      EXPECT_NEAR(covered, area, 1e-3f * area);
+      EXPECT_GT(lod.error, 0);
+      EXPECT_LT(lod.error, square.min().x >= 0 ? 100.0f : 1.0f) << "flat pieces stray by their colour alone";
+    }
+  }
+  EXPECT_EQ(triangles, Mesh::grid(40, 40, 16, height)->triangleCount());
 }
 
 TEST(LevelOfDetail, DetailForPicksTheCoarsestWithinTheToleranceAndEditsDropTheStandIns) {

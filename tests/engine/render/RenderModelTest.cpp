@@ -193,6 +193,31 @@ TEST(Sky, HasEightDistinctLooksAndFallsBackOnUnknownNames) {
   EXPECT_LT(Sky::ambient().r, 0.2f);
 }
 
+// A frame without a picture still runs its overlay callbacks; the camera draws nothing, and a
+// screenshot asked for waits for the next frame, which draws as usual.
+TEST_F(Scene, AFrameWithoutAPictureDrawsNothingAndTheNextDraws) {
+  build = [&] {
+    cameraObject("Cam", "MainCamera");
+    cube("Crate", {0, 0, 5});
+  };
+  load();
+  rs().setRecording(true);
+  h.step();
+  const std::uint64_t drawn = rs().framesDrawn();
+  rs().lastFrame().clear();
+  rs().skipNextPicture();
+  rs().requestScreenshot("/tmp/later.png");
+  h.step();
+  EXPECT_EQ(rs().framesDrawn(), drawn);
+  EXPECT_TRUE(rs().lastFrame().empty());
+  EXPECT_FALSE(testkit::Harness::logged("Screenshot \"/tmp/later.png\""));
+  h.step();
+  EXPECT_EQ(rs().framesDrawn(), drawn + 1);
+  ASSERT_EQ(rs().lastFrame().size(), 1u);
+  EXPECT_EQ(rs().lastFrame()[0].opaque, std::vector<std::string>{"Crate"});
+  EXPECT_TRUE(testkit::Harness::logged("Screenshot \"/tmp/later.png\" not written"));
+}
+
 TEST(Screenshot, HeadlessSaysThereIsNoPicture) {
   testkit::Harness h;
   h.engine().system<RenderSystem>().requestScreenshot("/tmp/never.png");

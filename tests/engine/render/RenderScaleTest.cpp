@@ -52,6 +52,31 @@ TEST(AdaptiveRenderScale, SettlesUnderTheBudgetAndClimbsBackWhenTheLoadGoes) {
   EXPECT_FLOAT_EQ(control.scale(), 1.0f);
 }
 
+TEST(AdaptiveRenderScale, AScaleThatWasTooSlowIsTriedAgainEverLessOften) {
+  AdaptiveRenderScale control;
+  control.budgetMs = 14;
+  // Frames take 9 ms up to 0.6 and 16 ms above: 0.6 is well inside the budget, 0.65 over it.
+  const auto frame = [](float scale) { return scale < 0.625f ? 9.0 : 16.0; };
+  for (int i = 0; i < 2000; ++i) control.update(frame(control.scale()));
+  const float settled = control.scale();
+  ASSERT_NEAR(settled, 0.6f, 0.01f);
+  // Each try of the step above costs a window of slow frames and a drop back.
+  int drops = 0;
+  float lowest = settled;
+  for (int i = 0; i < 6000; ++i) {
+    const float before = control.scale();
+    control.update(frame(before));
+    drops += control.scale() < before;
+    lowest = std::min(lowest, control.scale());
+  }
+  EXPECT_LE(drops, 8) << "tries after 6, 12, 24, 48, 96, 96 ... windows: not one every few windows";
+  EXPECT_GE(drops, 2) << "it keeps trying, in case the load went";
+  EXPECT_GE(lowest, settled - 0.051f) << "a failed try drops back one step, no further";
+  // When the load goes, it climbs as before.
+  run(control, {2, 5}, 600);
+  EXPECT_FLOAT_EQ(control.scale(), 1.0f);
+}
+
 TEST(AdaptiveRenderScale, StaysWithinItsLimitsAndOneStallDoesNotCrushIt) {
   AdaptiveRenderScale control;
   control.minScale = 0.5f;

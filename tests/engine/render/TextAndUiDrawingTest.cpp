@@ -225,25 +225,31 @@ struct LayoutRecorder : Recorder {
   LayoutRecorder() { layouts.reserve(16); }
 };
 
-// 128 x 128: clear but for an opaque block in the lower left (texels 0..47) and one
-// half-clear texel at (100, 100).
+// 128 x 128: clear but for an opaque block in the lower left (texels 0..47, black left of
+// x 24 and white from it) and one half-clear texel at (100, 100).
 TextureRef maskPicture() {
   auto t = std::make_shared<Texture>(128, 128, "mask");
   std::fill(t->mutablePixels().begin(), t->mutablePixels().end(), std::uint8_t{0});
   for (int y = 0; y < 48; ++y)
-    for (int x = 0; x < 48; ++x) t->setPixel(x, y, Color::black());
+    for (int x = 0; x < 48; ++x) t->setPixel(x, y, x < 24 ? Color::black() : Color::white());
   t->setPixel(100, 100, {1, 1, 1, 0.5f});
   return t;
 }
 
-TEST(PictureLayoutTest, CellsAreClearOpaqueOrMixedCountingTheTexelsTheFilterReaches) {
+TEST(PictureLayoutTest, CellsAreClearOpaqueSolidOrMixedCountingTheTexelsTheFilterReaches) {
   const PictureLayout l = layoutOf(*maskPicture());
   ASSERT_EQ(l.cellSize, 8);
   ASSERT_EQ(l.cols, 16);
   ASSERT_EQ(l.rows, 16);
   EXPECT_FALSE(l.opaque);
   EXPECT_FALSE(l.uniform);
-  EXPECT_EQ(l.at(2, 2), PictureLayout::Opaque);   // inside the block
+  EXPECT_EQ(l.at(1, 2), PictureLayout::Solid);    // inside the block's black part
+  EXPECT_EQ(l.at(4, 2), PictureLayout::Solid);    // and its white part
+  EXPECT_EQ(l.rgbaAt(1, 2), 0xff000000u);
+  EXPECT_EQ(l.rgbaAt(4, 2), 0xffffffffu);
+  EXPECT_EQ(l.at(2, 2), PictureLayout::Opaque);   // the white texel 24 lies one step beyond it
+  EXPECT_EQ(l.at(3, 2), PictureLayout::Opaque);   // black and white
+  EXPECT_EQ(l.rgbaAt(3, 2), 0u);
   EXPECT_EQ(l.at(5, 2), PictureLayout::Mixed);    // the clear texel 48 lies one step beyond it
   EXPECT_EQ(l.at(6, 2), PictureLayout::Mixed);    // the block's edge texel 47 lies one step beyond it
   EXPECT_EQ(l.at(7, 2), PictureLayout::Clear);
@@ -260,18 +266,28 @@ TEST(PictureLayoutTest, CellsAreClearOpaqueOrMixedCountingTheTexelsTheFilterReac
   EXPECT_NEAR(solid.colour.g, 0.4f, 0.01f);
 }
 
-TEST(PictureLayoutTest, LargePicturesDrawTheirNonClearCellsOnlyAndOpaqueOnesUnblended) {
+TEST(PictureLayoutTest, LargePicturesDrawTheirNonClearCellsOnlyOpaqueOnesUnblendedAndSolidOnesFlat) {
   testkit::Harness h;
   const TextureRef mask = maskPicture();
   h.engine().system<OverlaySystem>().draw();
   Overlay::texture({0, 0, 512, 512}, mask);  // four screen pixels a texel
   LayoutRecorder rec;
   drawOverlayRecords(rec);
-  // The opaque cells (4 x 4 of them, 32 texels a side) unblended; the cells the block's edges
-  // reach (8 x 8 of them, round the picture's edges too) and the texel at 100 blended; nothing
-  // over the clear cells. Screen pixels: 16 a texel.
-  EXPECT_NEAR(rec.area(mask, 1), 32 * 32 * 16, 1);
+  // Inside the block 4 x 4 cells, 32 texels a side: the two columns of one colour flat and
+  // unblended in their colours, the two where black meets white sampled and unblended; the
+  // cells the block's edges reach (8 x 8 of them, round the picture's edges too) and the texel
+  // at 100 blended; nothing over the clear cells. Screen pixels: 16 a texel.
+  EXPECT_NEAR(rec.area(mask, 1), 16 * 32 * 16, 1);
+  EXPECT_NEAR(rec.area(rec.white, 1), 16 * 32 * 16, 1);
+  EXPECT_NEAR(rec.area(rec.white, 0), 0, 1);
   EXPECT_NEAR(rec.area(mask, 0), (64 * 64 - 32 * 32 + 8 * 8) * 16, 1);
+  for (const auto& call : rec.calls)
+    if (call.texture == rec.white)
+      for (const UiVertex& v : call.v) {
+        const int want = v.pos[0] < 24 * 4 ? 0 : 255;  // black cells left of x 24, white from it
+        EXPECT_EQ(v.color[0], want);
+        EXPECT_EQ(v.color[3], 255);
+      }
   // Each vertex keeps the texture coordinate the whole picture has at its place.
   const float bottom = static_cast<float>(Screen::height()) - 512;
   for (const auto& call : rec.calls)
@@ -280,8 +296,8 @@ TEST(PictureLayoutTest, LargePicturesDrawTheirNonClearCellsOnlyAndOpaqueOnesUnbl
       EXPECT_NEAR(v.uv[1], (v.pos[1] - bottom) / 512, 1e-4f);
     }
 
-  // Tinted see-through, the opaque cells blend too; drawn small or as one colour, the picture
-  // is one quad, one colour flat on white.
+  // Tinted see-through, the opaque and solid cells blend too; drawn small or as one colour, the
+  // picture is one quad, one colour flat on white.
   h.engine().system<OverlaySystem>().draw();
   Overlay::setColor({1, 1, 1, 0.5f});
   Overlay::texture({0, 0, 512, 512}, mask);
@@ -292,11 +308,12 @@ TEST(PictureLayoutTest, LargePicturesDrawTheirNonClearCellsOnlyAndOpaqueOnesUnbl
   LayoutRecorder tinted;
   drawOverlayRecords(tinted);
   EXPECT_NEAR(tinted.area(mask, 1), 0, 1);
-  EXPECT_NEAR(tinted.area(mask, 0), (64 * 64 + 8 * 8) * 16 + 64 * 64, 1);
+  EXPECT_NEAR(tinted.area(tinted.white, 1), 0, 1);
+  EXPECT_NEAR(tinted.area(mask, 0), (64 * 64 - 16 * 32 + 8 * 8) * 16 + 64 * 64, 1);
   EXPECT_NEAR(tinted.area(red), 0, 1);
   ASSERT_FALSE(tinted.calls.empty());
   EXPECT_EQ(tinted.calls.back().texture, tinted.white);
-  EXPECT_NEAR(tinted.area(tinted.white), 300 * 200, 1);
+  EXPECT_NEAR(tinted.area(tinted.white), 300 * 200 + 16 * 32 * 16, 1);
   EXPECT_EQ(tinted.calls.back().v.front().color[1], 0);
 }
 

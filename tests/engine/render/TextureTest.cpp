@@ -5,6 +5,7 @@
 
 #include <stb/stb_image_write.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -112,6 +113,32 @@ TEST(DeferredTexture, ProceduralTexturesAreWorkedOutWhenFirstRead) {
   EXPECT_EQ(rock->pixel(10, 20), c);
   // The crate is drawn over the wood's grain.
   EXPECT_NE(textures::crate()->pixel(64, 64), Color::clear());
+}
+
+// A line 0.15 m wide across a 16 m square of asphalt, 64 texels a side: it shows at full size,
+// and in every smaller level of the texture's own chain it still stands out from the asphalt
+// beside it, down to where a texel is many times the line's width.
+TEST(PaintedAsphalt, ThinPaintHoldsInEverySmallerLevel) {
+  const Color white{1, 1, 1, 1};
+  const TextureRef t = textures::paintedAsphalt("test_line", {16, 16}, 64, 64, Color{0.3f, 0.3f, 0.3f, 1},
+                                                {{{0, 8 - 0.075f}, {16, 8 + 0.075f}, white}});
+  ASSERT_TRUE(t->mipChain);
+  const auto chain = t->mipChain();
+  ASSERT_EQ(chain.size(), 6u);  // 32, 16, 8, 4, 2, 1
+  // Brightness of a row of a level, and of the same level well away from the line.
+  const auto row = [](const std::vector<std::uint8_t>& px, int size, int y) {
+    float sum = 0;
+    for (int x = 0; x < size; ++x) sum += px[static_cast<std::size_t>(y * size + x) * 4];
+    return sum / static_cast<float>(size) / 255.0f;
+  };
+  // v = 8 m lies on the border of rows 31 and 32 of 64.
+  EXPECT_GT(std::max(t->pixel(5, 31).r, t->pixel(5, 32).r) - t->pixel(5, 20).r, 0.2f);
+  for (std::size_t level = 0; level + 2 < chain.size(); ++level) {
+    const int size = 32 >> level;
+    const float line = std::max(row(chain[level], size, size / 2 - 1), row(chain[level], size, size / 2));
+    EXPECT_GT(line - row(chain[level], size, 0), 0.2f) << "level " << level + 1;
+    EXPECT_EQ(chain[level].size(), static_cast<std::size_t>(size * size * 4));
+  }
 }
 
 }  // namespace

@@ -22,21 +22,14 @@
 #include "game/gameplay/ObjectiveHandler.h"
 #include "game/gameplay/ShootingHooks.h"
 #include "game/gameplay/TimeController.h"
+#include "tests/game/RunValues.h"
 #include "tests/testkit/Harness.h"
 
 namespace gameplaytest {
 
 namespace fs = std::filesystem;
 
-inline void resetRunValues() {
-  GlobalScripts::CurrLevelIndex = 0;
-  ModeWiseLvlSelection::currentMode = 0;
-  ModeWiseLvlSelection::currentLvl = 0;
-  for (int m = 1; m <= 8; ++m) *ModeWiseLvlSelection::modePosition(m) = 0;
-  BUY_Vehicals::x = 0;
-  TimeController::isTimeOver = false;
-  ShootingHooks::clear();
-}
+using gametest::resetRunValues;
 
 /// What the hand-built scene holds; filled by the builder at each load.
 struct MiniScene {

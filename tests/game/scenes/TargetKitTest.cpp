@@ -1,10 +1,12 @@
 // The run's target kit: every voiced clip of assets/audio is there and decodes (a missing or
 // broken file would leave its line silent), each short and small; the bottle looks and the
-// bystander's clips are made once and shared.
+// bystander's clips are made once and shared; a bottle's coarser stand-ins keep its colours.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
+#include <tuple>
 
 #include "engine/platform/Paths.h"
 #include "game/scenes/TargetKit.h"
@@ -43,6 +45,17 @@ TEST(TargetKit, IsMadeOnceAndEachGlassHasItsLook) {
     EXPECT_NEAR(b.mesh->bounds().max().y, TargetKit::kBottleHeight, 1e-4f) << glass << ": the collider's height";
     EXPECT_LE(b.mesh->bounds().extents.x, TargetKit::kBottleRadius * 1.02f) << glass;
     EXPECT_NE(b.shattered, nullptr) << glass;
+    // Far off it draws coarser, in the same colours: a label stays a label.
+    const auto colours = [](const engine::Mesh& m) {
+      std::set<std::tuple<float, float, float>> out;
+      for (const engine::Color& c : m.colors) out.insert({c.r, c.g, c.b});
+      return out;
+    };
+    ASSERT_FALSE(b.mesh->lods().empty()) << glass;
+    for (const engine::Mesh::Lod& lod : b.mesh->lods()) {
+      EXPECT_LT(lod.mesh->triangleCount(), b.mesh->triangleCount()) << glass;
+      EXPECT_EQ(colours(*lod.mesh), colours(*b.mesh)) << glass;
+    }
   }
 }
 
