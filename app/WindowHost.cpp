@@ -87,11 +87,9 @@ int runWindowed(const HostOptions& o) {
       window->detach(engine);
       return 2;
     }
-    // The 3D view's resolution: the player's choice (adaptive unless they chose Sharp), or the
-    // fixed scale asked for. The budget sits under 16.7 ms so that the slow frames, not only
-    // the typical ones, keep 60 fps.
+    // The 3D view's resolution: the player's choice (adaptive unless they chose Sharp, to the
+    // scale's own budget), or the fixed scale asked for.
     auto& render = engine.system<engine::RenderSystem>();
-    render.adaptiveScale.budgetMs = 14;
     RenderSetting::hostScale = static_cast<float>(o.renderScale);
     RenderSetting::apply(render);
     std::ofstream frameTimes;

@@ -18,8 +18,10 @@ namespace engine {
 
 class AdaptiveRenderScale {
  public:
-  /// The frame time to keep under, in milliseconds.
-  float budgetMs = 15.0f;
+  /// The frame time to keep the slow frames of each window under, in milliseconds. The window's
+  /// 90th percentile is held here so that its 99th, a millisecond or two above, stays under
+  /// the 16.7 ms of 60 frames a second.
+  float budgetMs = 13.0f;
   float minScale = 0.4f, maxScale = 1.0f;
   /// Frames looked at together; their 90th-percentile time is what is compared with the budget.
   std::size_t window = 20;

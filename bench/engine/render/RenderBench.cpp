@@ -120,7 +120,6 @@ void measureFrames(benchmark::State& state, const char* shot, void (*registerSce
     window->attach(engine);
     auto& render = engine.system<RenderSystem>();
     render.adaptiveRenderScale = adaptive;
-    render.adaptiveScale.budgetMs = 14;  // as the game's window sets it
     registerScene(engine.scenes());
     engine.scenes().loadNow(0);
     const auto frame = [&] {

@@ -60,7 +60,6 @@ void BM_LevelFrames(benchmark::State& state) {
     window->attach(engine);
     auto& render = engine.system<engine::RenderSystem>();
     render.adaptiveRenderScale = scalePercent == 0;
-    render.adaptiveScale.budgetMs = 14;
     if (scalePercent > 0) render.renderScale = static_cast<float>(scalePercent) / 100;
     registerGameScenes(engine.scenes());
     engine.scenes().loadNow(0);
