@@ -3,6 +3,7 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
+#include <AL/efx.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -49,7 +50,11 @@ class OpenAlBackend : public AudioBackend {
   bool open(bool forceSilent) {
     if (!forceSilent && soundOutputLikely()) device_ = alcOpenDevice(nullptr);
     if (device_) {
-      context_ = alcCreateContext(device_, nullptr);
+      // No effect sends: the game plays no reverb or other effect, and each of the 256 voices
+      // OpenAL makes with a context (whatever number of sources is asked for) would keep
+      // mixing state for them, 0.75 MB in all.
+      const ALCint attrs[] = {ALC_MAX_AUXILIARY_SENDS, 0, 0};
+      context_ = alcCreateContext(device_, attrs);
       if (context_ && alcMakeContextCurrent(context_)) {
         const ALCchar* n = alcGetString(device_, ALC_DEVICE_SPECIFIER);
         log(std::string("Audio: OpenAL on \"") + (n ? n : "default") + "\"");
@@ -178,7 +183,7 @@ class OpenAlBackend : public AudioBackend {
       return false;
     }
     const ALCint attrs[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT,
-                            ALC_FREQUENCY, kLoopbackRate, 0};
+                            ALC_FREQUENCY, kLoopbackRate, ALC_MAX_AUXILIARY_SENDS, 0, 0};
     context_ = alcCreateContext(device_, attrs);
     if (!context_ || !alcMakeContextCurrent(context_)) {
       logWarning("Audio: the silent device does not start: sound is off");

@@ -40,8 +40,10 @@ constexpr int kMaxLights = 4;
 // fragment shader gets a colour to multiply the texture by and one to add (their sum alone
 // where there is no texture): software renderers pay for every instruction and every
 // interpolated value per pixel. Highlights, and the rim of glass, stay per pixel. The shaders are compiled in variants (TEX, SPEC,
-// UNLIT, FOG, MORE_LIGHTS, EMISSIVE, TWO_SIDED) rather than branching on uniforms, since
-// software renderers pay for both sides of a branch.
+// UNLIT, TWO_SIDED) rather than branching on uniforms, since software renderers pay for both
+// sides of a branch. Fog, the lights after the first and emission are per vertex and cost
+// little, so every variant has them (no fog, one light and no emission add nothing): each
+// program the software renderer compiles holds about a megabyte for the rest of the run.
 const char* kMeshVs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -80,12 +82,10 @@ out float vKeep;  // what the fog leaves of the surface
 vec3 lightFor(vec3 n) {
   vec3 light = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
   light += uLightColor[0] * max(dot(n, -uLightDir[0]), 0.0);
-#ifdef MORE_LIGHTS
   for (int i = 1; i < 4; ++i) {
     if (i >= uLightCount) break;
     light += uLightColor[i] * max(dot(n, -uLightDir[i]), 0.0);
   }
-#endif
   return light;
 }
 void main() {
@@ -95,17 +95,10 @@ void main() {
   vec3 ns = aNormal / max(s2, vec3(1e-12));
   vec3 n = normalize(vec3(dot(iRow0.xyz, ns), dot(iRow1.xyz, ns), dot(iRow2.xyz, ns)));
   vec4 base = aColor * iColor;
-  float keep = 1.0;
-  vec3 add = vec3(0.0);
-#ifdef FOG
   vec3 d = uEye - w;
   float fog = 1.0 - exp2(-uFogDensity * uFogDensity * 1.442695 * dot(d, d));
-  keep = 1.0 - fog;
-  add = uFogColor * fog;
-#endif
-#ifdef EMISSIVE
-  add += uEmission * keep;
-#endif
+  float keep = 1.0 - fog;
+  vec3 add = uFogColor * fog + uEmission * keep;
 #ifdef UNLIT
   vMul = vec4(base.rgb * keep, base.a);
 #else
@@ -373,6 +366,10 @@ GLuint program(const char* vs, const char* fs, const char* what) {
   glAttachShader(p, v);
   glAttachShader(p, f);
   glLinkProgram(p);
+  // Detached, the compiled stages go now: a deleted shader still attached lives as long as
+  // its program, with all the compiler's work on it.
+  glDetachShader(p, v);
+  glDetachShader(p, f);
   glDeleteShader(v);
   glDeleteShader(f);
   GLint ok = 0;
@@ -423,17 +420,16 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     MeshUniforms u{};
     std::uint64_t stamp = 0;  // the camera pass its frame uniforms were set for
   };
-  enum : unsigned { kTex = 1, kSpec = 2, kUnlit = 4, kFog = 8, kMoreLights = 16, kEmissive = 32, kTwoSided = 64 };
+  enum : unsigned { kTex = 1, kSpec = 2, kUnlit = 4, kTwoSided = 8 };
  public:
   bool init() {
     meshProg_ = variant(0).id;
     skyProg_ = skyVariant(0);
-    skyTexProg_ = skyVariant(kSkyTextured);
     fxProg_ = program(kFxVs, kFxFs, "effects");
     uiProg_ = program(k2dVs, k2dFs, "ui");
     uiFlatProg_ = program(k2dVs, k2dFlatFs, "flat ui");
     stretchProg_ = program(kStretchVs, kStretchFs, "stretch");
-    if (!meshProg_ || !skyProg_ || !skyTexProg_ || !fxProg_ || !uiProg_ || !uiFlatProg_ || !stretchProg_) return false;
+    if (!meshProg_ || !skyProg_ || !fxProg_ || !uiProg_ || !uiFlatProg_ || !stretchProg_) return false;
     const GLubyte* renderer = glGetString(GL_RENDERER);
     const std::string_view name = renderer ? reinterpret_cast<const char*>(renderer) : "";
     software_ = name.find("llvmpipe") != std::string_view::npos || name.find("softpipe") != std::string_view::npos;
@@ -463,6 +459,7 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, color)));
     glBindVertexArray(0);
     white_ = Texture::solid(Color::white(), 2);
+    compiled();
     return true;
   }
 
@@ -490,6 +487,7 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     // Every frame (a walk over the caches, a few microseconds): a scene left behind gives its
     // meshes and textures back before the next one uploads its own.
     sweepCaches();
+    releaseIdleCompiler();
     stats_ = &rs.drawStats();
     lights_ = rs.lights();
     if (lights_.size() > kMaxLights) lights_.resize(kMaxLights);
@@ -497,7 +495,7 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     // is then copied over the screen; the UI is drawn after, at the screen's own resolution.
     // The screen itself has no depth buffer: its fast paths need none (see kStretchVs).
     const float scale = std::clamp(rs.renderScale, 0.25f, 1.0f);
-    const bool target = sceneTarget(width_, height_);
+    const bool target = sceneTarget(scale);
     const bool full = scale >= 0.999f;
     viewW_ = full ? width_ : std::max(1, static_cast<int>(std::lround(width_ * scale)));
     viewH_ = full ? height_ : std::max(1, static_cast<int>(std::lround(height_ * scale)));
@@ -618,10 +616,21 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
   }
   const TextureRef& whiteTexture() const override { return white_; }
   const PictureLayout& layout(const TextureRef& tex) override {
+    // The layout is read from the pixels before the upload lets them go; pixels made again
+    // only to read it (the GPU copy was current) go again after.
+    const auto known = textures_.find(tex.get());
+    const bool recorded = known != textures_.end() && known->second.texture.lock() == tex;
+    const bool stale = !recorded || known->second.layoutVersion != tex->version();
+    PictureLayout fresh;
+    if (stale) {
+      const bool had = tex->hasPixels();
+      fresh = layoutOf(*tex);
+      if (!had && recorded && known->second.version == tex->version()) tex->releasePixels();
+    }
     textureId(tex);  // brings the GPU copy, and with it the record, up to date
     GpuTexture& g = textures_[tex.get()];
-    if (g.layoutVersion != g.version) {
-      g.layout = layoutOf(*tex);
+    if (stale) {
+      g.layout = std::move(fresh);
       g.layoutVersion = g.version;
     }
     return g.layout;
@@ -740,7 +749,7 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     const bool clouds = !s.texture && s.cloudCover > 0, stars = !s.texture && s.stars > 0;
-    GLuint prog = s.texture ? skyTexProg_ : skyVariant((clouds ? kSkyClouds : 0u) | (stars ? kSkyStars : 0u));
+    GLuint prog = skyVariant(s.texture ? kSkyTextured : (clouds ? kSkyClouds : 0u) | (stars ? kSkyStars : 0u));
     if (!prog) prog = skyProg_;
     glUseProgram(prog);
     if (clouds) {
@@ -791,7 +800,6 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     passEye_ = eye;
     passAmbient_ = rs.ambient;
     fog_ = rs.fog;
-    passFlags_ = (fog_.enabled ? kFog : 0u) | (lights_.size() > 1 ? kMoreLights : 0u);
     current_ = nullptr;
     instanceCursor_ = 0;
   }
@@ -805,22 +813,21 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     if (flags & kSkyClouds) src += "#define CLOUDS 1\n";
     if (flags & kSkyStars) src += "#define STARS 1\n";
     p = program((src + kSkyVs).c_str(), (src + kSkyFs).c_str(), "sky");
+    compiled();
     skyFailed_[flags & 7u] = p == 0;
     return p;
   }
 
   MeshProgram& variant(unsigned flags) {
-    MeshProgram& p = variants_[flags & 127u];
+    MeshProgram& p = variants_[flags & 15u];
     if (p.id || p.failed) return p;
     std::string src = "#version 330 core\n";
     if (flags & kTex) src += "#define TEX 1\n";
     if (flags & kSpec) src += "#define SPEC 1\n";
     if (flags & kUnlit) src += "#define UNLIT 1\n";
-    if (flags & kFog) src += "#define FOG 1\n";
-    if (flags & kMoreLights) src += "#define MORE_LIGHTS 1\n";
-    if (flags & kEmissive) src += "#define EMISSIVE 1\n";
     if (flags & kTwoSided) src += "#define TWO_SIDED 1\n";
     p.id = program((src + kMeshVs).c_str(), (src + kMeshFs).c_str(), "mesh");
+    compiled();
     p.failed = p.id == 0;
     if (!p.id) return p;
     const auto loc = [&](const char* n) { return glGetUniformLocation(p.id, n); };
@@ -830,7 +837,7 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
   }
 
   bool useVariant(unsigned flags) {
-    MeshProgram* p = &variant(flags | passFlags_);
+    MeshProgram* p = &variant(flags);
     if (!p->id) p = &variant(0);
     if (!p->id) return false;
     if (p != current_) glUseProgram(p->id);
@@ -855,7 +862,7 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     glUniform3fv(u.ambientSky, 1, glm::value_ptr(amb * 1.15f));
     glUniform3fv(u.ambientGround, 1, glm::value_ptr(amb * 0.55f));
     glUniform3fv(u.fogColor, 1, glm::value_ptr(rgb(fog_.color)));
-    glUniform1f(u.fogDensity, fog_.density);
+    glUniform1f(u.fogDensity, fog_.enabled ? fog_.density : 0.0f);
     glUniform1i(u.tex, 0);
     return true;
   }
@@ -921,7 +928,7 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     const Material& m = *head.material;
     const float specular = std::clamp(m.specular, 0.0f, 1.0f);
     const unsigned flags = (m.mainTexture ? kTex : 0u) | (m.unlit ? kUnlit : 0u) | (!m.unlit && specular > 0 ? kSpec : 0u) |
-                           (emits(m) ? kEmissive : 0u) | (m.doubleSided && !m.unlit ? kTwoSided : 0u);
+                           (m.doubleSided && !m.unlit ? kTwoSided : 0u);
     if (!useVariant(flags)) return;
     glBindVertexArray(gm->vao);
     if (!baseInstance_) pointInstances(first);
@@ -932,7 +939,7 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
       glBindTexture(GL_TEXTURE_2D, textureId(m.mainTexture));
     }
     if (flags & kSpec) glUniform1f(u.specular, specular);
-    if (flags & kEmissive) glUniform3fv(u.emission, 1, glm::value_ptr(rgb(m.emission)));
+    glUniform3fv(u.emission, 1, glm::value_ptr(emits(m) ? rgb(m.emission) : vec3(0.0f)));
     if (m.doubleSided)
       glDisable(GL_CULL_FACE);
     else
@@ -1166,13 +1173,24 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     return g.id;
   }
 
-  // The offscreen target of the 3D view, as large as the screen so that a change of scale only
-  // changes the corner drawn into; false when the driver will not make one. Its pixels are BGRA,
-  // the software renderer's own order, which its fast copy needs (see kStretchVs).
-  bool sceneTarget(int w, int h) {
-    if (sceneFbo_ && sceneW_ == w && sceneH_ == h) return true;
+  // The offscreen target of the 3D view: false when the driver will not make one. It is made
+  // for the quarter of the screen's size at or above the scale (half, three quarters, all of
+  // it), so that most changes of scale only change the corner drawn into: it grows as soon as
+  // the scale needs more, and shrinks once the scale has needed less for a few seconds. Colour
+  // and depth at half the size of a 1280 x 720 screen take 1.8 MB, at its full size 7.4. Its
+  // pixels are BGRA, the software renderer's own order, which its fast copy needs (see kStretchVs).
+  bool sceneTarget(float scale) {
     if (sceneFailed_) return false;
-    freeSceneTarget();
+    const float fit = std::min(1.0f, std::ceil(scale * 4 - 1e-3f) / 4);
+    const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(width_) * fit)));
+    const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(height_) * fit)));
+    if (sceneFbo_) {
+      const bool resized = width_ != sceneScreenW_ || height_ != sceneScreenH_;
+      framesTargetTooBig_ = w < sceneW_ || h < sceneH_ ? framesTargetTooBig_ + 1 : 0;
+      if (!resized && w <= sceneW_ && h <= sceneH_ && framesTargetTooBig_ < kFramesBeforeShrink) return true;
+      freeSceneTarget();
+    }
+    framesTargetTooBig_ = 0;
     glGenFramebuffers(1, &sceneFbo_);
     glGenTextures(1, &sceneColor_);
     glBindTexture(GL_TEXTURE_2D, sceneColor_);
@@ -1197,13 +1215,28 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
       return false;
     }
     sceneW_ = w, sceneH_ = h;
+    sceneScreenW_ = width_, sceneScreenH_ = height_;
     return true;
   }
   void freeSceneTarget() {
     if (sceneFbo_) glDeleteFramebuffers(1, &sceneFbo_);
     if (sceneColor_) glDeleteTextures(1, &sceneColor_);
     if (sceneDepth_) glDeleteRenderbuffers(1, &sceneDepth_);
-    sceneFbo_ = sceneColor_ = sceneDepth_ = 0, sceneW_ = sceneH_ = 0;
+    sceneFbo_ = sceneColor_ = sceneDepth_ = 0, sceneW_ = sceneH_ = sceneScreenW_ = sceneScreenH_ = 0;
+  }
+
+  // The shader compiler keeps its own working set (the built-in functions it parses once,
+  // about 6 MB) until told to let it go; it goes once a few frames have passed without a
+  // compile (a screen's programs are compiled in its first frames), and a later compile
+  // builds it again in a few milliseconds.
+  void compiled() {
+    compilerHeld_ = true;
+    framesSinceCompile_ = 0;
+  }
+  void releaseIdleCompiler() {
+    if (!compilerHeld_ || ++framesSinceCompile_ < kCompilerIdleFrames) return;
+    glReleaseShaderCompiler();
+    compilerHeld_ = false;
   }
 
   // Frees the GPU copies of meshes and textures nobody holds any more.
@@ -1227,14 +1260,13 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
   }
 
   GLuint meshProg_ = 0;  // the plainest variant, built first to check that shaders compile
-  GLuint skyProg_ = 0, skyTexProg_ = 0, fxProg_ = 0, uiProg_ = 0, uiFlatProg_ = 0;
+  GLuint skyProg_ = 0, fxProg_ = 0, uiProg_ = 0, uiFlatProg_ = 0;
   GLuint ui2dProg_ = 0;  // the 2D program in use
   std::array<GLuint, 8> skyVariants_{};
   std::array<bool, 8> skyFailed_{};
-  std::array<MeshProgram, 128> variants_;
+  std::array<MeshProgram, 16> variants_;
   MeshProgram* current_ = nullptr;
   std::uint64_t passStamp_ = 0;
-  unsigned passFlags_ = 0;
   glm::mat4 passViewProj_{1.0f};
   float passPixelsAtOne_ = 1;  // pixels of the drawn view one unit covers one unit in front of the camera
   vec3 passEye_{0.0f};
@@ -1259,7 +1291,15 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
   GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0, stretchProg_ = 0;
   GLint sceneFilter_ = 0;
   int sceneW_ = 0, sceneH_ = 0;
+  int sceneScreenW_ = 0, sceneScreenH_ = 0;  // the screen's size it was made for
+  static constexpr int kFramesBeforeShrink = 300;
+  int framesTargetTooBig_ = 0;
   bool sceneFailed_ = false;
+  // Under the host's heap trim once a screen settles (its 30th frame), so that what the
+  // compiler gives back leaves the process.
+  static constexpr int kCompilerIdleFrames = 20;
+  bool compilerHeld_ = false;
+  int framesSinceCompile_ = 0;
   DrawStats* stats_ = nullptr;  // the frame's, in the render system
   bool software_ = false;       // Mesa's software renderer: the pixels are drawn on the CPU
 };
