@@ -2,10 +2,12 @@
 // points have about the expected colour.
 //
 //   shardshot_png_check FILE [--min-colors N] [X,Y=R,G,B[~TOL] ...] [X0,Y0:X1,Y1=R,G,B[~TOL] ...]
+//                            [X,Y=@X2,Y2[~TOL] ...]
 //
 // X and Y are pixels from the top-left corner (or fractions of the size when at most 1);
 // R, G, B in 0..255; TOL the largest allowed difference per channel (default 40). A point
-// check wants that colour at the point; a rectangle check wants it somewhere inside (text).
+// check wants that colour at the point; a rectangle check wants it somewhere inside (text);
+// a check against @X2,Y2 wants the colour the picture has there (an edge like its neighbours).
 // Exit 0 when every check holds, 1 otherwise; each failed check prints one line.
 
 #include <stb/stb_image.h>
@@ -21,9 +23,19 @@ struct Check {
   double x0, y0, x1, y1;
   int r, g, b, tol = 40;
   bool region = false;
+  bool relative = false;  // r, g, b come from the pixel at (refX, refY)
+  double refX = 0, refY = 0;
 };
 
 bool parse(const std::string& s, Check& c) {
+  if (s.find("=@") != std::string::npos) {
+    c.relative = true;
+    c.x1 = 0, c.y1 = 0;
+    const bool ok = std::sscanf(s.c_str(), "%lf,%lf=@%lf,%lf~%d", &c.x0, &c.y0, &c.refX, &c.refY, &c.tol) >= 4;
+    c.x1 = c.x0;
+    c.y1 = c.y0;
+    return ok;
+  }
   if (s.find(':') != std::string::npos) {
     c.region = true;
     return std::sscanf(s.c_str(), "%lf,%lf:%lf,%lf=%d,%d,%d~%d", &c.x0, &c.y0, &c.x1, &c.y1, &c.r, &c.g, &c.b, &c.tol) >= 7;
@@ -63,10 +75,15 @@ int main(int argc, char** argv) {
     }
     const auto px_of = [&](double v, int size) { return static_cast<int>(v <= 1 ? v * (size - 1) : v); };
     const int x0 = px_of(c.x0, w), y0 = px_of(c.y0, h), x1 = px_of(c.x1, w), y1 = px_of(c.y1, h);
-    if (x0 < 0 || y0 < 0 || x1 >= w || y1 >= h || x1 < x0 || y1 < y0) {
+    const int rx = px_of(c.refX, w), ry = px_of(c.refY, h);
+    if (x0 < 0 || y0 < 0 || x1 >= w || y1 >= h || x1 < x0 || y1 < y0 || rx < 0 || ry < 0 || rx >= w || ry >= h) {
       std::fprintf(stderr, "png-check: %s is outside the %dx%d image\n", arg.c_str(), w, h);
       ++failures;
       continue;
+    }
+    if (c.relative) {
+      const unsigned char* ref = px + (static_cast<std::size_t>(ry) * w + rx) * 3;
+      c.r = ref[0], c.g = ref[1], c.b = ref[2];
     }
     bool found = false;
     const unsigned char* seen = px + (static_cast<std::size_t>(y0) * w + x0) * 3;
