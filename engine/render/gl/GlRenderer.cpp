@@ -424,12 +424,11 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
  public:
   bool init() {
     meshProg_ = variant(0).id;
-    skyProg_ = skyVariant(0);
     fxProg_ = program(kFxVs, kFxFs, "effects");
     uiProg_ = program(k2dVs, k2dFs, "ui");
     uiFlatProg_ = program(k2dVs, k2dFlatFs, "flat ui");
     stretchProg_ = program(kStretchVs, kStretchFs, "stretch");
-    if (!meshProg_ || !skyProg_ || !fxProg_ || !uiProg_ || !uiFlatProg_ || !stretchProg_) return false;
+    if (!meshProg_ || !fxProg_ || !uiProg_ || !uiFlatProg_ || !stretchProg_) return false;
     const GLubyte* renderer = glGetString(GL_RENDERER);
     const std::string_view name = renderer ? reinterpret_cast<const char*>(renderer) : "";
     software_ = name.find("llvmpipe") != std::string_view::npos || name.find("softpipe") != std::string_view::npos;
@@ -749,8 +748,15 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     const bool clouds = !s.texture && s.cloudCover > 0, stars = !s.texture && s.stars > 0;
+    // Each kind of sky has its variant compiled when one is first drawn, the plain one (also the
+    // fallback) too: a program holds about a megabyte.
     GLuint prog = skyVariant(s.texture ? kSkyTextured : (clouds ? kSkyClouds : 0u) | (stars ? kSkyStars : 0u));
-    if (!prog) prog = skyProg_;
+    if (!prog) prog = skyVariant(0);
+    if (!prog) {
+      glDepthMask(GL_TRUE);
+      glEnable(GL_CULL_FACE);
+      return;
+    }
     glUseProgram(prog);
     if (clouds) {
       glActiveTexture(GL_TEXTURE1);
@@ -1260,7 +1266,7 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
   }
 
   GLuint meshProg_ = 0;  // the plainest variant, built first to check that shaders compile
-  GLuint skyProg_ = 0, fxProg_ = 0, uiProg_ = 0, uiFlatProg_ = 0;
+  GLuint fxProg_ = 0, uiProg_ = 0, uiFlatProg_ = 0;
   GLuint ui2dProg_ = 0;  // the 2D program in use
   std::array<GLuint, 8> skyVariants_{};
   std::array<bool, 8> skyFailed_{};
