@@ -600,7 +600,7 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     const GLuint prog = tex == white_ ? uiFlatProg_ : uiProg_;
     if (prog != ui2dProg_) glUseProgram(prog);
     ui2dProg_ = prog;
-    if (tex != white_) glBindTexture(GL_TEXTURE_2D, textureId(tex));
+    if (tex != white_) glBindTexture(GL_TEXTURE_2D, textureId(tex, seenSmaller(v, *tex)));
     // Opaque pictures (the scope's black surround, solid panels) skip blending: software
     // renderers then write their pixels without reading the ones below.
     const bool opaque = knownOpaque || ((tex == white_ || textures_[tex.get()].opaque) &&
@@ -626,7 +626,7 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
       fresh = layoutOf(*tex);
       if (!had && recorded && known->second.version == tex->version()) tex->releasePixels();
     }
-    textureId(tex);  // brings the GPU copy, and with it the record, up to date
+    textureId(tex, false);  // brings the GPU copy, and with it the record, up to date
     GpuTexture& g = textures_[tex.get()];
     if (stale) {
       g.layout = std::move(fresh);
@@ -654,6 +654,7 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     bool opaque = false;   // every pixel's alpha is 1
     PictureLayout layout;  // worked out when first drawn as a picture in 2D
     std::uint64_t layoutVersion = 0;
+    bool mipped = false;  // its smaller levels are made (see textureId)
   };
   // Whether a camera leaves no pixel of the view as it found it.
   static bool paintsWholeView(const Camera* c) {
@@ -1138,7 +1139,33 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, level);
   }
 
-  GLuint textureId(const TextureRef& tex) {
+  // Whether any of these 2D triangles shows its texture smaller enough for the mipmaps to be
+  // sampled: GL's scale factor (texels per pixel along the screen's axes) past the square root
+  // of two, where nearest-mipmap sampling leaves the full-size level. Below it a picture looks
+  // the same with or without them.
+  static bool seenSmaller(const std::vector<UiVertex>& v, const Texture& tex) {
+    if (!tex.mipmaps) return false;
+    constexpr float kLimit2 = 1.25f * 1.25f;  // a margin under 2 for the rasteriser's rounding
+    const float tw = static_cast<float>(tex.width()), th = static_cast<float>(tex.height());
+    for (std::size_t i = 0; i + 2 < v.size(); i += 3) {
+      const UiVertex &p0 = v[i], &p1 = v[i + 1], &p2 = v[i + 2];
+      const float ax = p1.pos[0] - p0.pos[0], ay = p1.pos[1] - p0.pos[1];
+      const float bx = p2.pos[0] - p0.pos[0], by = p2.pos[1] - p0.pos[1];
+      const float det = ax * by - ay * bx;
+      if (std::abs(det) < 1e-6f) continue;
+      const float su = (p1.uv[0] - p0.uv[0]) * tw, sv = (p1.uv[1] - p0.uv[1]) * th;
+      const float uu = (p2.uv[0] - p0.uv[0]) * tw, uv = (p2.uv[1] - p0.uv[1]) * th;
+      const float dxu = (su * by - uu * ay) / det, dxv = (sv * by - uv * ay) / det;
+      const float dyu = (uu * ax - su * bx) / det, dyv = (uv * ax - sv * bx) / det;
+      if (std::max(dxu * dxu + dxv * dxv, dyu * dyu + dyv * dyv) > kLimit2) return true;
+    }
+    return false;
+  }
+
+  // The texture's GL name, uploaded when its pixels changed. Its smaller levels are made the
+  // first time it is asked for with `mips` (every 3D use, a 2D picture seen smaller): a menu's
+  // full-screen backdrop drawn at its own size never needs them, and they add a third.
+  GLuint textureId(const TextureRef& tex, bool mips = true) {
     auto it = textures_.find(tex.get());
     if (it != textures_.end() && it->second.texture.lock() != tex) {
       glDeleteTextures(1, &it->second.id);
@@ -1160,21 +1187,27 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
       if (y1 > y0)
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y0, tex->width(), y1 - y0, GL_RGBA, GL_UNSIGNED_BYTE,
                         tex->pixels().data() + static_cast<std::size_t>(y0) * static_cast<std::size_t>(tex->width()) * 4);
-      makeMipmaps(*tex);
+      if (g.mipped) makeMipmaps(*tex);
       g.opaque = g.opaque && opaqueRows(*tex, y0, y1);
       g.version = tex->version();
     } else if (g.version != tex->version()) {
       glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
       glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex->width(), tex->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, tex->pixels().data());
-      makeMipmaps(*tex);
+      g.mipped = tex->mipmaps && (mips || g.mipped);
+      if (g.mipped) makeMipmaps(*tex);
       g.opaque = opaqueRows(*tex, 0, tex->height());
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, tex->mipmaps ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, g.mipped ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
       g.version = tex->version();
       // GL has its own copy now; pixels that can be made again need not stay in memory twice.
       tex->releasePixels();
+    }
+    if (mips && tex->mipmaps && !g.mipped) {
+      makeMipmaps(*tex);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+      g.mipped = true;
     }
     return g.id;
   }
