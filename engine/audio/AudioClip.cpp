@@ -46,6 +46,18 @@ AudioClip::AudioClip(std::string name, std::vector<float> samples, int sampleRat
     : name_(std::move(name)), samples_(std::move(samples)), sampleRate_(std::max(1, sampleRate)),
       channels_(std::clamp(channels, 1, 2)) {
   samples_.resize(samples_.size() / static_cast<std::size_t>(channels_) * static_cast<std::size_t>(channels_));
+  frames_ = samples_.size() / static_cast<std::size_t>(channels_);
+}
+
+const std::vector<float>& AudioClip::samples() const {
+  if (samples_.empty() && frames_ > 0 && remake_) samples_ = remake_();
+  return samples_;
+}
+
+bool AudioClip::releaseSamples() {
+  if (!remake_ || samples_.empty()) return false;
+  std::vector<float>().swap(samples_);
+  return true;
 }
 
 float AudioClip::length() const { return static_cast<float>(frames()) / static_cast<float>(sampleRate_); }
@@ -127,28 +139,37 @@ std::shared_ptr<AudioClip> AudioClip::loadWav(const std::string& path) {
 
 // [SECTION] Synthesised clips
 
+std::shared_ptr<AudioClip> AudioClip::synthesised(const std::string& key, const std::string& name,
+                                                  std::function<std::vector<float>()> make) {
+  return MadeAssets::get<AudioClip>(key, [&] {
+    auto clip = std::make_shared<AudioClip>(name, make(), kRate, 1);
+    clip->remake_ = std::move(make);
+    return clip;
+  });
+}
+
 std::shared_ptr<AudioClip> AudioClip::tone(float frequency, float seconds, float amplitude, std::string name) {
-  return MadeAssets::get<AudioClip>("tone|" + assetKey(frequency) + "|" + assetKey(seconds) + "|" + assetKey(amplitude) + "|" + name, [&] {
+  return synthesised("tone|" + assetKey(frequency) + "|" + assetKey(seconds) + "|" + assetKey(amplitude) + "|" + name, name, [=] {
     std::vector<float> s(framesFor(seconds));
     for (std::size_t i = 0; i < s.size(); ++i) s[i] = amplitude * std::sin(kTau * frequency * static_cast<float>(i) / kRate);
     fadeEnds(s, kRate / 200);
-    return std::make_shared<AudioClip>(std::move(name), std::move(s), kRate, 1);
+    return s;
   });
 }
 
 std::shared_ptr<AudioClip> AudioClip::noiseBurst(float seconds, float decayPerSecond, std::string name) {
-  return MadeAssets::get<AudioClip>("noise|" + assetKey(seconds) + "|" + assetKey(decayPerSecond) + "|" + name, [&] {
+  return synthesised("noise|" + assetKey(seconds) + "|" + assetKey(decayPerSecond) + "|" + name, name, [=] {
     std::mt19937 rng(7);
     std::uniform_real_distribution<float> u(-1, 1);
     std::vector<float> s(framesFor(seconds));
     for (std::size_t i = 0; i < s.size(); ++i) s[i] = u(rng) * std::exp(-decayPerSecond * static_cast<float>(i) / kRate);
     fadeEnds(s, 32);
-    return std::make_shared<AudioClip>(std::move(name), std::move(s), kRate, 1);
+    return s;
   });
 }
 
 std::shared_ptr<AudioClip> AudioClip::glassBreak(std::uint32_t seed, std::string name) {
-  return MadeAssets::get<AudioClip>("glass|" + std::to_string(seed) + "|" + name, [&] {
+  return synthesised("glass|" + std::to_string(seed) + "|" + name, name, [=] {
     std::mt19937 rng(seed);
     std::uniform_real_distribution<float> u(-1, 1), u01(0, 1);
     std::vector<float> s(framesFor(1.3f), 0.0f);
@@ -176,12 +197,12 @@ std::shared_ptr<AudioClip> AudioClip::glassBreak(std::uint32_t seed, std::string
     }
     normalise(s, 0.9f);
     fadeEnds(s, 64);
-    return std::make_shared<AudioClip>(std::move(name), std::move(s), kRate, 1);
+    return s;
   });
 }
 
 std::shared_ptr<AudioClip> AudioClip::gunShot(std::string name) {
-  return MadeAssets::get<AudioClip>("shot|" + name, [&] {
+  return synthesised("shot|" + name, name, [=] {
     std::mt19937 rng(11);
     std::uniform_real_distribution<float> u(-1, 1);
     std::vector<float> s(framesFor(1.1f));
@@ -198,12 +219,12 @@ std::shared_ptr<AudioClip> AudioClip::gunShot(std::string name) {
     }
     normalise(s, 0.95f);
     fadeEnds(s, 16);
-    return std::make_shared<AudioClip>(std::move(name), std::move(s), kRate, 1);
+    return s;
   });
 }
 
 std::shared_ptr<AudioClip> AudioClip::click(std::string name) {
-  return MadeAssets::get<AudioClip>("click|" + name, [&] {
+  return synthesised("click|" + name, name, [=] {
     std::mt19937 rng(3);
     std::uniform_real_distribution<float> u(-1, 1);
     std::vector<float> s(framesFor(0.03f));
@@ -213,12 +234,12 @@ std::shared_ptr<AudioClip> AudioClip::click(std::string name) {
     }
     normalise(s, 0.6f);
     fadeEnds(s, 8);
-    return std::make_shared<AudioClip>(std::move(name), std::move(s), kRate, 1);
+    return s;
   });
 }
 
 std::shared_ptr<AudioClip> AudioClip::wind(float seconds, std::string name) {
-  return MadeAssets::get<AudioClip>("wind|" + assetKey(seconds) + "|" + name, [&] {
+  return synthesised("wind|" + assetKey(seconds) + "|" + name, name, [=] {
     std::mt19937 rng(5);
     std::uniform_real_distribution<float> u(-1, 1);
     const std::size_t n = std::max<std::size_t>(framesFor(seconds), 4096);
@@ -240,7 +261,7 @@ std::shared_ptr<AudioClip> AudioClip::wind(float seconds, std::string name) {
     }
     s.resize(n - fade);
     normalise(s, 0.5f);
-    return std::make_shared<AudioClip>(std::move(name), std::move(s), kRate, 1);
+    return s;
   });
 }
 

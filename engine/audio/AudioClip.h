@@ -1,9 +1,11 @@
 #pragma once
 // A sound in memory: 32-bit float samples, mono or interleaved stereo, at a sample rate.
-// Clips are shared (AudioClipRef); the back end uploads one when it first plays it. The
-// synthesised clips are what the game uses until recorded sounds exist in assets/.
+// Clips are shared (AudioClipRef); the back end uploads one when it first plays it, and a
+// synthesised clip then lets its samples go (it makes them again if read). The synthesised
+// clips are what the game uses until recorded sounds exist in assets/.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -42,15 +44,27 @@ class AudioClip {
   int sampleRate() const { return sampleRate_; }
   int channels() const { return channels_; }
   /// Sample frames (one sample per channel each).
-  std::size_t frames() const { return samples_.size() / static_cast<std::size_t>(channels_); }
-  const std::vector<float>& samples() const { return samples_; }
+  std::size_t frames() const { return frames_; }
+  /// The samples, made again when they were let go.
+  const std::vector<float>& samples() const;
+  /// Lets the samples go when they can be made again (a synthesised clip), once the back end
+  /// holds its own copy; true when they went.
+  bool releaseSamples();
+  /// Whether the samples are in memory now.
+  bool hasSamples() const { return !samples_.empty() || frames_ == 0; }
 
   /// Opaque handle of the audio back end (0 until uploaded).
   std::uint32_t backendHandle = 0;
 
  private:
+  // Makes a synthesised clip that can make its samples again.
+  static std::shared_ptr<AudioClip> synthesised(const std::string& key, const std::string& name,
+                                                std::function<std::vector<float>()> make);
+
   std::string name_;
-  std::vector<float> samples_;
+  mutable std::vector<float> samples_;
+  std::function<std::vector<float>()> remake_;  // empty: the samples are the only copy
+  std::size_t frames_ = 0;
   int sampleRate_;
   int channels_;
 };

@@ -221,6 +221,8 @@ class OpenAlBackend : public AudioBackend {
       return 0;
     }
     buffers_[clip.get()] = {clip, b};
+    // OpenAL holds its own copy now; samples that can be made again need not stay twice.
+    clip->releaseSamples();
     return b;
   }
 

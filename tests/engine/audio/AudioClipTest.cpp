@@ -148,4 +148,25 @@ TEST(OpenAl, PlaysOnTheSilentDevice) {
   EXPECT_EQ(backend->start(nullptr, p, "test"), 0u);
 }
 
+TEST(OpenAl, AnUploadedClipThatCanBeMadeAgainKeepsNoSamples) {
+  testkit::Harness h;
+  auto backend = makeOpenAlBackend(true);
+  ASSERT_TRUE(backend);
+  const auto made = AudioClip::glassBreak(9);
+  const std::vector<float> before = made->samples();
+  const std::size_t frames = made->frames();
+  // Samples that only exist in the clip stay.
+  const auto owned = std::make_shared<AudioClip>("owned", std::vector<float>{0.5f, -0.5f, 0.25f});
+  VoiceParams p;
+  ASSERT_NE(backend->start(made, p, "test"), 0u);
+  ASSERT_NE(backend->start(owned, p, "test"), 0u);
+  EXPECT_FALSE(made->hasSamples());
+  EXPECT_TRUE(owned->hasSamples());
+  // Its length stands, and whoever reads it again (another device, a later scene) gets the same.
+  EXPECT_EQ(made->frames(), frames);
+  EXPECT_NEAR(made->length(), 1.3f, 1e-3f);
+  EXPECT_EQ(made->samples(), before);
+  EXPECT_NE(backend->start(made, p, "test"), 0u);
+}
+
 }  // namespace
