@@ -58,4 +58,7 @@ quat rotateTowards(quat from, quat to, float maxDegrees);
 /// Spherical interpolation with t clamped to 0..1, along the shorter way.
 quat slerpClamped(quat a, quat b, float t);
 
+/// The point of triangle a, b, c nearest to p (a, for a triangle of no area).
+vec3 nearestOnTriangle(vec3 p, vec3 a, vec3 b, vec3 c);
+
 }  // namespace engine

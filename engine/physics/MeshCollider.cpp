@@ -41,7 +41,7 @@ vec3 MeshCollider::closestPoint(vec3 point) const {
     const vec3 a = vec3(m * vec4(vertices_[indices_[i]], 1.0f));
     const vec3 b = vec3(m * vec4(vertices_[indices_[i + 1]], 1.0f));
     const vec3 c = vec3(m * vec4(vertices_[indices_[i + 2]], 1.0f));
-    const vec3 q = physics_detail::nearestOnTriangle(point, a, b, c);
+    const vec3 q = engine::nearestOnTriangle(point, a, b, c);
     const float d = glm::dot(q - point, q - point);
     if (d < bestDist) {
       bestDist = d;

@@ -59,34 +59,13 @@ std::vector<vec2> ring(float r, int n, float wobble = 0, int lobes = 0) {
   return c;
 }
 
-// The point of triangle abc nearest to p.
-vec3 nearestOnTriangle(vec3 p, vec3 a, vec3 b, vec3 c) {
-  const vec3 ab = b - a, ac = c - a, ap = p - a;
-  const float d1 = glm::dot(ab, ap), d2 = glm::dot(ac, ap);
-  if (d1 <= 0 && d2 <= 0) return a;
-  const vec3 bp = p - b;
-  const float d3 = glm::dot(ab, bp), d4 = glm::dot(ac, bp);
-  if (d3 >= 0 && d4 <= d3) return b;
-  const float vc = d1 * d4 - d3 * d2;
-  if (vc <= 0 && d1 >= 0 && d3 <= 0) return a + ab * (d1 / (d1 - d3));
-  const vec3 cp = p - c;
-  const float d5 = glm::dot(ab, cp), d6 = glm::dot(ac, cp);
-  if (d6 >= 0 && d5 <= d6) return c;
-  const float vb = d5 * d2 - d1 * d6;
-  if (vb <= 0 && d2 >= 0 && d6 <= 0) return a + ac * (d2 / (d2 - d6));
-  const float va = d3 * d6 - d5 * d4;
-  if (va <= 0 && d4 - d3 >= 0 && d5 - d6 >= 0) return b + (c - b) * ((d4 - d3) / ((d4 - d3) + (d5 - d6)));
-  const float denom = 1 / (va + vb + vc);
-  return a + ab * (vb * denom) + ac * (vc * denom);
-}
-
 // How far the vertices of `fine` lie from the surface of `coarse` at most.
 float strayOf(const Mesh& fine, const Mesh& coarse) {
   float worst = 0;
   for (const vec3& p : fine.positions) {
     float best = 1e30f;
     for (std::size_t t = 0; t + 2 < coarse.indices.size(); t += 3) {
-      const vec3 q = nearestOnTriangle(p, coarse.positions[coarse.indices[t]], coarse.positions[coarse.indices[t + 1]],
+      const vec3 q = engine::nearestOnTriangle(p, coarse.positions[coarse.indices[t]], coarse.positions[coarse.indices[t + 1]],
                                        coarse.positions[coarse.indices[t + 2]]);
       best = std::min(best, glm::length(p - q));
     }
