@@ -11,26 +11,19 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Frustum.h"
 #include "engine/render/RenderSystem.h"
-#include "tests/testkit/Harness.h"
+#include "tests/engine/render/CameraScene.h"
 
 namespace {
 
 using namespace engine;
 
-struct Culling : ::testing::Test {
-  testkit::Harness h;
-  Camera* cam = nullptr;
+struct Culling : rendertest::CameraScene {
   void load(const std::function<void()>& build) {
-    h.addScene("t", [&](engine::Scene&) {
-      GameObject* go = GameObject::create("Cam");
-      go->setTag("MainCamera");
-      cam = go->addComponent<Camera>();
+    CameraScene::load([&] {
       cam->farClip = 100;
       build();
     });
-    h.load("t");
   }
-  RenderSystem& rs() { return h.engine().system<RenderSystem>(); }
   static GameObject* crate(const std::string& name, vec3 at, Color c = Color::white(), vec3 size = vec3(1)) {
     GameObject* go = GameObject::create(name);
     go->transform().setPosition(at);

@@ -9,25 +9,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/DrawBatcher.h"
 #include "engine/render/RenderSystem.h"
-#include "tests/testkit/Harness.h"
+#include "tests/engine/render/CameraScene.h"
 
 namespace {
 
 using namespace engine;
 
-struct Drawing : ::testing::Test {
-  testkit::Harness h;
-  Camera* cam = nullptr;
-  void load(const std::function<void()>& build) {
-    h.addScene("t", [&](engine::Scene&) {
-      GameObject* go = GameObject::create("Cam");
-      go->setTag("MainCamera");
-      cam = go->addComponent<Camera>();
-      build();
-    });
-    h.load("t");
-  }
-  RenderSystem& rs() { return h.engine().system<RenderSystem>(); }
+struct Drawing : rendertest::CameraScene {
   static GameObject* shape(const std::string& name, const MeshRef& mesh, vec3 at, MaterialRef m) {
     GameObject* go = GameObject::create(name);
     go->transform().setPosition(at);
