@@ -116,7 +116,8 @@ DrawList RenderSystem::collect(const Camera& camera, bool mergeStill) const {
     if (mergeStill && statics_.absorbs(*mr, *mat)) continue;
     const Bounds b = mr->worldBounds();
     if (frustum.outside(b)) continue;
-    float distance = glm::length(b.center - eye);
+    const float centreDistance = glm::length(b.center - eye);
+    float distance = centreDistance;
     // Grounds, horizons and other backdrops larger than the space they surround: opaque, they go
     // after everything of ordinary size, so the depth test spares the pixels the props cover.
     if (!mat->transparent && glm::length(b.extents) > kBackdropRadius) distance += kBackdropDistance;
@@ -126,7 +127,7 @@ DrawList RenderSystem::collect(const Camera& camera, bool mergeStill) const {
     const Mesh* mesh = mr->mesh.get();
     if (lodPixels > 0 && mesh->hasLods()) {
       const float scale = std::max({glm::length(vec3(model[0])), glm::length(vec3(model[1])), glm::length(vec3(model[2]))});
-      const float nearest = std::max(glm::length(b.center - eye) - glm::length(b.extents), camera.nearClip);
+      const float nearest = std::max(centreDistance - glm::length(b.extents), camera.nearClip);
       if (scale > 0) mesh = &mesh->detailFor(lodPixels * nearest / (pixelsAtOne * scale));
     }
     DrawItem item{mr, mesh, mat, model, distance};
