@@ -664,8 +664,8 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
   }
   static bool opaqueRows(const Texture& t, int y0, int y1) {
     const auto& px = t.pixels();
-    const std::size_t row = static_cast<std::size_t>(t.width()) * 4;
-    for (std::size_t i = static_cast<std::size_t>(y0) * row + 3; i < static_cast<std::size_t>(y1) * row; i += 4)
+    const std::size_t bpp = static_cast<std::size_t>(t.bytesPerPixel()), row = static_cast<std::size_t>(t.width()) * bpp;
+    for (std::size_t i = static_cast<std::size_t>(y0) * row + bpp - 1; i < static_cast<std::size_t>(y1) * row; i += bpp)
       if (px[i] != 255) return false;
     return true;
   }
@@ -1180,19 +1180,29 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     }
     GpuTexture& g = it->second;
     glBindTexture(GL_TEXTURE_2D, g.id);
+    const bool coverage = tex->bytesPerPixel() == 1;
     int y0 = 0, y1 = 0;
     if (g.version != tex->version() && g.version && tex->rowsChangedSince(g.version, y0, y1)) {
       // Rows changed (a glyph added to a font's atlas): those rows alone.
       glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
       if (y1 > y0)
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y0, tex->width(), y1 - y0, GL_RGBA, GL_UNSIGNED_BYTE,
-                        tex->pixels().data() + static_cast<std::size_t>(y0) * static_cast<std::size_t>(tex->width()) * 4);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y0, tex->width(), y1 - y0, coverage ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE,
+                        tex->pixels().data() + static_cast<std::size_t>(y0) * static_cast<std::size_t>(tex->width()) *
+                                                   static_cast<std::size_t>(tex->bytesPerPixel()));
       if (g.mipped) makeMipmaps(*tex);
       g.opaque = g.opaque && opaqueRows(*tex, y0, y1);
       g.version = tex->version();
     } else if (g.version != tex->version()) {
       glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex->width(), tex->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, tex->pixels().data());
+      if (coverage) {
+        // One channel, sampled as white with that channel for alpha: what RGBA texels of white
+        // with the same alpha give, in a quarter of the memory.
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, tex->width(), tex->height(), 0, GL_RED, GL_UNSIGNED_BYTE, tex->pixels().data());
+        const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+        glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+      } else {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex->width(), tex->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, tex->pixels().data());
+      }
       g.mipped = tex->mipmaps && (mips || g.mipped);
       if (g.mipped) makeMipmaps(*tex);
       g.opaque = opaqueRows(*tex, 0, tex->height());
