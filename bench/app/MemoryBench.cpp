@@ -2,8 +2,17 @@
 // the menus and plays a level of every mode (scripts/memory-peak.script), in a 1280 x 720
 // window on Mesa's software renderer (SDL's offscreen driver, LP_NUM_THREADS=2 unless set)
 // or headless. The figure is the child's maximum resident set size as the kernel counts it
-// (what `/usr/bin/time -v` reports): counter "peak_MB", in MiB; the targets are 150 in the
-// window and 40 headless. A window run takes about 100 s of wall time, a headless one 1 s.
+// (what `/usr/bin/time -v` reports): counter "peak_MB", in MiB, the median of the runs, and
+// "worst_MB", the highest; the targets are 150 in the window and 40 headless.
+//
+// The window's figure is the worst case a player meets, made the same from run to run:
+// - Mesa's on-disk shader cache is the child's own and starts empty, as on a fresh machine
+//   (a run that fills the cache peaks a few MB higher than one that finds it filled, and the
+//   one cache of the user's account is shared by everything else run under it);
+// - the 3D view is drawn at full resolution throughout, as on a machine fast enough to keep
+//   it there (the adaptive scale follows the machine's load, and its target's size with it:
+//   5 MB between half and full resolution at 1280 x 720).
+// A window run takes about 110 s of wall time, a headless one 1 s.
 //   build/bench/app/bench_app_memory --benchmark_filter=Window
 
 #include <benchmark/benchmark.h>
@@ -34,7 +43,14 @@ double peakOfRun(bool headless, std::string& error) {
   std::vector<std::string> args = {SHARDSHOT_EXE, "--data-dir", data.string(), "--profile",
                                    source + "/assets/profiles/no-ads.json", "--script",
                                    source + "/scripts/memory-peak.script"};
-  if (headless) args.push_back("--headless");
+  if (headless) {
+    args.push_back("--headless");
+  } else {
+    args.insert(args.end(), {"--render-scale", "1"});
+    const fs::path shaders = data / "mesa-shader-cache";
+    fs::create_directories(shaders);
+    setenv("MESA_SHADER_CACHE_DIR", shaders.c_str(), 1);
+  }
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -65,17 +81,19 @@ double peakOfRun(bool headless, std::string& error) {
 }
 
 void BM_PeakMemory(benchmark::State& state, bool headless) {
-  double worst = 0;
+  std::vector<double> peaks;
   for (auto _ : state) {
     std::string error;
     const double peak = peakOfRun(headless, error);
     if (peak < 0) return state.SkipWithError(error.c_str());
-    worst = std::max(worst, peak);
+    peaks.push_back(peak);
   }
-  state.counters["peak_MB"] = worst;
+  std::sort(peaks.begin(), peaks.end());
+  state.counters["peak_MB"] = peaks[peaks.size() / 2];
+  state.counters["worst_MB"] = peaks.back();
 }
 
-BENCHMARK_CAPTURE(BM_PeakMemory, Window, false)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_PeakMemory, Window, false)->Iterations(3)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_PeakMemory, Headless, true)->Iterations(3)->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "engine/platform/Paths.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -110,6 +111,9 @@ bool Paths::readFile(const std::string& path, std::string& out, int& error) {
     error = errno;
     return false;
   }
+  // Sized once for the whole file (it is often kept as read: no spare capacity doubled into).
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) out.reserve(static_cast<std::size_t>(st.st_size));
   char buffer[1 << 16];
   for (;;) {
     const ssize_t n = ::read(fd, buffer, sizeof buffer);

@@ -73,10 +73,9 @@ std::unique_ptr<Font> Font::load(const std::string& path) {
 }
 
 TextureRef Font::emptyAtlas(int height) {
-  auto atlas = std::make_shared<Texture>(kAtlasWidth, height, "font atlas");
+  // White glyphs: their coverage alone is kept, a quarter of the memory of RGBA pixels.
+  auto atlas = Texture::coverage(kAtlasWidth, height, "font atlas");
   atlas->mipmaps = false;  // glyphs are rasterised at the size they are drawn
-  auto& px = atlas->mutablePixels();
-  for (std::size_t i = 3; i < px.size(); i += 4) px[i] = 0;
   return atlas;
 }
 
@@ -135,7 +134,7 @@ const Font::Glyph& Font::glyph(char32_t cp, int size) {
       // Full: start a fresh atlas (glyphs are rasterised again as they are used).
       glyphs_.clear();
       auto& px = atlas_->mutablePixels();
-      for (std::size_t i = 0; i < px.size(); i += 4) px[i + 3] = 0;
+      std::fill(px.begin(), px.end(), std::uint8_t{0});
       shelfX_ = shelfY_ = 1;
       shelfH_ = 0;
       return glyph(cp, size);
@@ -146,8 +145,8 @@ const Font::Glyph& Font::glyph(char32_t cp, int size) {
     auto& px = atlas_->mutableRows(shelfY_, shelfY_ + h);
     for (int r = 0; r < h; ++r)
       for (int c = 0; c < w; ++c) {
-        const std::size_t at = (static_cast<std::size_t>(shelfY_ + h - 1 - r) * kAtlasWidth + static_cast<std::size_t>(shelfX_ + c)) * 4;
-        px[at + 3] = bitmap[static_cast<std::size_t>(r) * static_cast<std::size_t>(w) + static_cast<std::size_t>(c)];
+        const std::size_t at = static_cast<std::size_t>(shelfY_ + h - 1 - r) * kAtlasWidth + static_cast<std::size_t>(shelfX_ + c);
+        px[at] = bitmap[static_cast<std::size_t>(r) * static_cast<std::size_t>(w) + static_cast<std::size_t>(c)];
       }
     const float aw = kAtlasWidth, ah = static_cast<float>(atlas_->height());
     g.uv0 = {static_cast<float>(shelfX_) / aw, static_cast<float>(shelfY_) / ah};

@@ -51,6 +51,15 @@ std::shared_ptr<Texture> Texture::solid(Color c, int size) {
   return t;
 }
 
+std::shared_ptr<Texture> Texture::coverage(int width, int height, std::string name) {
+  auto t = std::make_shared<Texture>(1, 1, std::move(name));
+  t->width_ = std::max(1, width);
+  t->height_ = std::max(1, height);
+  t->bytesPerPixel_ = 1;
+  t->pixels_.assign(static_cast<std::size_t>(t->width_) * static_cast<std::size_t>(t->height_), 0);
+  return t;
+}
+
 std::shared_ptr<Texture> Texture::deferred(int width, int height, std::string name, Maker make) {
   auto t = std::make_shared<Texture>(1, 1, std::move(name));
   t->width_ = std::max(1, width);
@@ -84,7 +93,7 @@ std::shared_ptr<Texture> Texture::decodeDeferred(std::shared_ptr<const std::stri
 }
 
 void Texture::makePixels() const {
-  pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4, 255);
+  pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * static_cast<std::size_t>(bytesPerPixel_), 255);
   if (!maker_) return;
   if (!maker_(pixels_)) {
     std::fill(pixels_.begin(), pixels_.end(), std::uint8_t{0});
@@ -135,19 +144,26 @@ bool Texture::rowsChangedSince(std::uint64_t since, int& y0, int& y1) const {
 Color Texture::pixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color::clear();
   if (pixels_.empty()) makePixels();
-  const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4;
+  const std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x);
+  if (bytesPerPixel_ == 1) return {1, 1, 1, pixels_[at] / 255.0f};
+  const std::size_t i = at * 4;
   return {pixels_[i] / 255.0f, pixels_[i + 1] / 255.0f, pixels_[i + 2] / 255.0f, pixels_[i + 3] / 255.0f};
 }
 
 void Texture::setPixel(int x, int y, Color c) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
   ownPixels();
-  const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4;
+  const std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x);
+  ++version_;
+  if (bytesPerPixel_ == 1) {
+    pixels_[at] = toByte(c.a);
+    return;
+  }
+  const std::size_t i = at * 4;
   pixels_[i] = toByte(c.r);
   pixels_[i + 1] = toByte(c.g);
   pixels_[i + 2] = toByte(c.b);
   pixels_[i + 3] = toByte(c.a);
-  ++version_;
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 // A texture on the CPU side: RGBA8 pixels, row 0 at the bottom. The GL back end uploads
-// it when it is first drawn and again after the pixels change.
+// it when it is first drawn and again after the pixels change. A coverage texture (a font's
+// atlas) is white throughout and keeps only its alpha, one byte a pixel, here and in GL.
 //
 // A deferred texture knows its size at once but makes its pixels only when they are first
 // read (drawing reads them; a headless run draws nothing and so makes nothing). Pixels that
@@ -29,6 +30,9 @@ class Texture {
   static std::shared_ptr<Texture> checkerboard(int size = 64, Color a = Color::white(), Color b = Color::gray());
   /// A texture of one colour.
   static std::shared_ptr<Texture> solid(Color c, int size = 4);
+  /// A white texture, clear to start with, of which only the alpha is kept: its pixels are one
+  /// byte each (the alpha), and setPixel keeps only a colour's alpha.
+  static std::shared_ptr<Texture> coverage(int width, int height, std::string name = {});
 
   /// Fills `pixels` (width × height RGBA8, row 0 at the bottom, already sized); false when it cannot.
   using Maker = std::function<bool(std::vector<std::uint8_t>& pixels)>;
@@ -42,6 +46,8 @@ class Texture {
 
   int width() const { return width_; }
   int height() const { return height_; }
+  /// Bytes per pixel in pixels(): 4 (RGBA8), or 1 for a coverage texture (alpha alone).
+  int bytesPerPixel() const { return bytesPerPixel_; }
   const std::string& name() const { return name_; }
   void setName(std::string n) { name_ = std::move(n); }
 
@@ -85,6 +91,7 @@ class Texture {
   void ownPixels();
 
   int width_, height_;
+  int bytesPerPixel_ = 4;
   std::string name_;
   mutable std::vector<std::uint8_t> pixels_;
   mutable Maker maker_;

@@ -23,29 +23,29 @@ engine::Color skinFallback(const std::string& skin) {
 }  // namespace
 
 engine::TextureRef picture(const std::string& name) {
-  // The file is read once per run and kept as it is, compressed (a few KB to a few hundred).
-  // Its pixels are decoded when a screen first draws the picture, and the texture lives as
-  // long as the screens that show it: a screen left behind gives its pictures back. A file
-  // that cannot be read is remembered too, so it is logged once.
+  // The file is read when a screen asks for a picture no screen holds, and kept as it is,
+  // compressed (a few KB to a few hundred), by the texture made from it: its pixels are
+  // decoded when the screen first draws it, and file and texture live as long as the screens
+  // that show it (a screen left behind gives its pictures back; the next to show one reads the
+  // file again, in well under a millisecond). A file that cannot be read or decoded is
+  // remembered, so it is logged once.
   struct Entry {
-    std::shared_ptr<const std::string> bytes;  // empty: unreadable
+    bool unusable = false;
     std::weak_ptr<engine::Texture> texture;
   };
   static std::map<std::string, Entry> cache;
-  auto [it, added] = cache.try_emplace(name);
-  Entry& e = it->second;
-  if (added) {
-    const std::string path = engine::Paths::assetsDir() + "/menus/" + name + ".png";
-    auto bytes = std::make_shared<std::string>();
-    if (engine::Paths::readFile(path, *bytes))
-      e.bytes = std::move(bytes);
-    else
-      engine::logWarning("Menu picture \"" + path + "\" cannot be read; a plain colour stands in");
-  }
-  if (!e.bytes) return nullptr;
+  Entry& e = cache[name];
+  if (e.unusable) return nullptr;
   if (auto t = e.texture.lock()) return t;
-  engine::TextureRef t = engine::Texture::decodeDeferred(e.bytes, name);
-  if (!t) e.bytes.reset();  // not a picture: logged once, a plain colour from now on
+  const std::string path = engine::Paths::assetsDir() + "/menus/" + name + ".png";
+  auto bytes = std::make_shared<std::string>();
+  if (!engine::Paths::readFile(path, *bytes)) {
+    engine::logWarning("Menu picture \"" + path + "\" cannot be read; a plain colour stands in");
+    e.unusable = true;
+    return nullptr;
+  }
+  engine::TextureRef t = engine::Texture::decodeDeferred(std::move(bytes), name);
+  e.unusable = !t;  // not a picture: logged once, a plain colour from now on
   e.texture = t;
   return t;
 }

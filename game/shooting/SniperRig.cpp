@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "engine/anim/Animation.h"
 #include "engine/audio/AudioListener.h"
@@ -72,35 +74,39 @@ engine::TextureRef makeCrosshair() {
 
 // The scope picture: black outside the lens, a clear lens with a fine cross, thick posts
 // towards the rim and dots along the cross. The fine cross stops short of the centre, so
-// the point of aim is an open gap and a bottle a few pixels wide stays visible in it.
+// the point of aim is an open gap and a bottle a few pixels wide stays visible in it. Its
+// pixels are worked out when first drawn, and let go once GL has them.
 engine::TextureRef makeScope() {
   const int n = 512;
-  auto t = std::make_shared<engine::Texture>(n, n, "scope");
-  const float c = n / 2.0f, lens = n * 0.49f;
-  for (int y = 0; y < n; ++y)
-    for (int x = 0; x < n; ++x) {
-      const float dx = x + 0.5f - c, dy = y + 0.5f - c;
-      const float r = std::sqrt(dx * dx + dy * dy);
-      Color px = Color::clear();
-      if (r > lens) {
-        px = Color::black();
-      } else if (r > lens - 6) {
-        px = {0, 0, 0, (r - (lens - 6)) / 6};  // soft rim
-      } else {
-        const float ax = std::fabs(dx), ay = std::fabs(dy);
-        const float gap = n * 0.022f;
-        const bool fine = (ax < 0.8f && ay > gap) || (ay < 0.8f && ax > gap);
-        const bool post = (ax < 3.5f && ay > n * 0.16f) || (ay < 3.5f && ax > n * 0.16f);
-        bool dot = false;
-        for (int k = 1; k <= 4; ++k) {
-          const float s = k * n * 0.032f;
-          dot = dot || (std::hypot(ax - s, ay) < 2.2f) || (std::hypot(ax, ay - s) < 2.2f);
+  return engine::Texture::deferred(n, n, "scope", [n](std::vector<std::uint8_t>& out) {
+    const float c = n / 2.0f, lens = n * 0.49f;
+    for (int y = 0; y < n; ++y)
+      for (int x = 0; x < n; ++x) {
+        const float dx = x + 0.5f - c, dy = y + 0.5f - c;
+        const float r = std::sqrt(dx * dx + dy * dy);
+        float alpha = 0;  // black where it is not clear
+        if (r > lens) {
+          alpha = 1;
+        } else if (r > lens - 6) {
+          alpha = (r - (lens - 6)) / 6;  // soft rim
+        } else {
+          const float ax = std::fabs(dx), ay = std::fabs(dy);
+          const float gap = n * 0.022f;
+          const bool fine = (ax < 0.8f && ay > gap) || (ay < 0.8f && ax > gap);
+          const bool post = (ax < 3.5f && ay > n * 0.16f) || (ay < 3.5f && ax > n * 0.16f);
+          bool dot = false;
+          for (int k = 1; k <= 4; ++k) {
+            const float s = k * n * 0.032f;
+            dot = dot || (std::hypot(ax - s, ay) < 2.2f) || (std::hypot(ax, ay - s) < 2.2f);
+          }
+          if (fine || post || dot) alpha = 1;
         }
-        if (fine || post || dot) px = Color::black();
+        std::uint8_t* px = out.data() + (static_cast<std::size_t>(y) * n + static_cast<std::size_t>(x)) * 4;
+        px[0] = px[1] = px[2] = 0;
+        px[3] = static_cast<std::uint8_t>(std::clamp(alpha, 0.0f, 1.0f) * 255.0f + 0.5f);
       }
-      t->setPixel(x, y, px);
-    }
-  return t;
+    return true;
+  });
 }
 
 // [SECTION] Rifle model and its animation

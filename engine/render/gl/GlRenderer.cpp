@@ -328,19 +328,14 @@ void main() {
 }
 )";
 
+// Untextured 2D (panels, boxes, pictures of one colour) samples a white texture: the same
+// pixels as a program of its own would give, without the megabyte that program would hold.
 const char* k2dFs = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTex;
 out vec4 frag;
 void main() { frag = vColor * texture(uTex, vUv); }
-)";
-
-// Untextured 2D (panels, boxes, pictures of one colour): nothing to sample.
-const char* k2dFlatFs = R"(#version 330 core
-in vec4 vColor;
-out vec4 frag;
-void main() { frag = vColor; }
 )";
 
 GLuint compile(GLenum type, const char* src, const char* what) {
@@ -426,9 +421,8 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     meshProg_ = variant(0).id;
     fxProg_ = program(kFxVs, kFxFs, "effects");
     uiProg_ = program(k2dVs, k2dFs, "ui");
-    uiFlatProg_ = program(k2dVs, k2dFlatFs, "flat ui");
     stretchProg_ = program(kStretchVs, kStretchFs, "stretch");
-    if (!meshProg_ || !fxProg_ || !uiProg_ || !uiFlatProg_ || !stretchProg_) return false;
+    if (!meshProg_ || !fxProg_ || !uiProg_ || !stretchProg_) return false;
     const GLubyte* renderer = glGetString(GL_RENDERER);
     const std::string_view name = renderer ? reinterpret_cast<const char*>(renderer) : "";
     software_ = name.find("llvmpipe") != std::string_view::npos || name.find("softpipe") != std::string_view::npos;
@@ -470,7 +464,7 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
       if (v.id) glDeleteProgram(v.id);
     for (GLuint p : skyVariants_)
       if (p) glDeleteProgram(p);
-    for (GLuint p : {fxProg_, uiProg_, uiFlatProg_, stretchProg_})
+    for (GLuint p : {fxProg_, uiProg_, stretchProg_})
       if (p) glDeleteProgram(p);
     GLuint vaos[] = {emptyVao_, fxVao_, uiVao_};
     glDeleteVertexArrays(3, vaos);
@@ -596,11 +590,7 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
   void drawTriangles(const std::vector<UiVertex>& v, const TextureRef& texture, bool knownOpaque) override {
     if (v.empty()) return;
     const TextureRef& tex = texture ? texture : white_;
-    // White triangles take their colour from their vertices alone.
-    const GLuint prog = tex == white_ ? uiFlatProg_ : uiProg_;
-    if (prog != ui2dProg_) glUseProgram(prog);
-    ui2dProg_ = prog;
-    if (tex != white_) glBindTexture(GL_TEXTURE_2D, textureId(tex, seenSmaller(v, *tex)));
+    glBindTexture(GL_TEXTURE_2D, textureId(tex, tex != white_ && seenSmaller(v, *tex)));
     // Opaque pictures (the scope's black surround, solid panels) skip blending: software
     // renderers then write their pixels without reading the ones below.
     const bool opaque = knownOpaque || ((tex == white_ || textures_[tex.get()].opaque) &&
@@ -664,8 +654,8 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
   }
   static bool opaqueRows(const Texture& t, int y0, int y1) {
     const auto& px = t.pixels();
-    const std::size_t row = static_cast<std::size_t>(t.width()) * 4;
-    for (std::size_t i = static_cast<std::size_t>(y0) * row + 3; i < static_cast<std::size_t>(y1) * row; i += 4)
+    const std::size_t bpp = static_cast<std::size_t>(t.bytesPerPixel()), row = static_cast<std::size_t>(t.width()) * bpp;
+    for (std::size_t i = static_cast<std::size_t>(y0) * row + bpp - 1; i < static_cast<std::size_t>(y1) * row; i += bpp)
       if (px[i] != 255) return false;
     return true;
   }
@@ -676,12 +666,9 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(uiFlatProg_);
-    glUniform2f(glGetUniformLocation(uiFlatProg_, "uScreen"), static_cast<float>(width_), static_cast<float>(height_));
     glUseProgram(uiProg_);
     glUniform2f(glGetUniformLocation(uiProg_, "uScreen"), static_cast<float>(width_), static_cast<float>(height_));
     glUniform1i(glGetUniformLocation(uiProg_, "uTex"), 0);
-    ui2dProg_ = uiProg_;
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(uiVao_);
   }
@@ -1178,19 +1165,29 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     }
     GpuTexture& g = it->second;
     glBindTexture(GL_TEXTURE_2D, g.id);
+    const bool coverage = tex->bytesPerPixel() == 1;
     int y0 = 0, y1 = 0;
     if (g.version != tex->version() && g.version && tex->rowsChangedSince(g.version, y0, y1)) {
       // Rows changed (a glyph added to a font's atlas): those rows alone.
       glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
       if (y1 > y0)
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y0, tex->width(), y1 - y0, GL_RGBA, GL_UNSIGNED_BYTE,
-                        tex->pixels().data() + static_cast<std::size_t>(y0) * static_cast<std::size_t>(tex->width()) * 4);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y0, tex->width(), y1 - y0, coverage ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE,
+                        tex->pixels().data() + static_cast<std::size_t>(y0) * static_cast<std::size_t>(tex->width()) *
+                                                   static_cast<std::size_t>(tex->bytesPerPixel()));
       if (g.mipped) makeMipmaps(*tex);
       g.opaque = g.opaque && opaqueRows(*tex, y0, y1);
       g.version = tex->version();
     } else if (g.version != tex->version()) {
       glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex->width(), tex->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, tex->pixels().data());
+      if (coverage) {
+        // One channel, sampled as white with that channel for alpha: what RGBA texels of white
+        // with the same alpha give, in a quarter of the memory.
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, tex->width(), tex->height(), 0, GL_RED, GL_UNSIGNED_BYTE, tex->pixels().data());
+        const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+        glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+      } else {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex->width(), tex->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, tex->pixels().data());
+      }
       g.mipped = tex->mipmaps && (mips || g.mipped);
       if (g.mipped) makeMipmaps(*tex);
       g.opaque = opaqueRows(*tex, 0, tex->height());
@@ -1297,8 +1294,7 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
   }
 
   GLuint meshProg_ = 0;  // the plainest variant, built first to check that shaders compile
-  GLuint fxProg_ = 0, uiProg_ = 0, uiFlatProg_ = 0;
-  GLuint ui2dProg_ = 0;  // the 2D program in use
+  GLuint fxProg_ = 0, uiProg_ = 0;
   std::array<GLuint, 8> skyVariants_{};
   std::array<bool, 8> skyFailed_{};
   std::array<MeshProgram, 16> variants_;

@@ -1,8 +1,9 @@
 // The GL back end in a real window (SDL's offscreen driver on Mesa's software renderer): what it
-// keeps in memory once it has drawn.
+// keeps in memory once it has drawn, and textures kept small that draw as their full form.
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -105,6 +106,54 @@ TEST(GlWindow, APictureFirstDrawnAtItsSizeIsAveragedOnceDrawnSmaller) {
       EXPECT_GT(smaller(x, y), 90) << x << ", " << y;
       EXPECT_LT(smaller(x, y), 165) << x << ", " << y;
     }
+}
+
+TEST(GlWindow, ACoverageTextureDrawsAsWhiteRgbaWithTheSameAlpha) {
+  WindowedHarness w;
+  if (!w.window) GTEST_SKIP() << w.error;
+  // Soft-edged rings, as glyphs are, one byte a texel against four; both tinted, filtered and
+  // blended over a backdrop the same way.
+  TextureRef coverage = Texture::coverage(48, 40, "coverage");
+  TextureRef rgba = std::make_shared<Texture>(48, 40, "rgba");
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 48; ++x) {
+      const float a = 0.5f + 0.5f * std::sin(0.37f * static_cast<float>(x * x + y * y) / 9.0f);
+      coverage->setPixel(x, y, Color{0.2f, 0.9f, 0.1f, a});  // only the alpha is kept
+      rgba->setPixel(x, y, Color{1, 1, 1, a});
+    }
+  EXPECT_EQ(coverage->pixels().size(), 48u * 40u);
+  EXPECT_FLOAT_EQ(coverage->pixel(5, 7).r, 1.0f);
+  EXPECT_FLOAT_EQ(coverage->pixel(5, 7).a, rgba->pixel(5, 7).a);
+  w.h.addScene("ui", [&](Scene&) {
+    GameObject* c = GameObject::create("Canvas");
+    c->addComponent<Canvas>();
+    GameObject* back = GameObject::create("Backdrop", &c->transform());
+    back->addComponent<UiRect>()->place({0.5f, 0.5f}, {2000, 2000});
+    back->addComponent<Image>()->color = Color{0.1f, 0.3f, 0.6f, 1};
+    int i = 0;
+    for (const TextureRef& t : {coverage, rgba}) {
+      GameObject* img = GameObject::create(t->name(), &c->transform());
+      img->addComponent<UiRect>()->place({0, 0}, {67.5f, 56.25f}, {60.0f + 140.0f * static_cast<float>(i++), 90.3f});
+      Image* image = img->addComponent<Image>();
+      image->texture = t;
+      image->color = Color{0.95f, 0.8f, 0.3f, 0.9f};
+    }
+  });
+  w.h.load("ui");
+  w.h.step(2);
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> px;
+  ASSERT_TRUE(w.h.engine().system<RenderSystem>().backend().readPixels(width, height, px));
+  int differing = 0, varied = 0;
+  for (int y = 30; y < 150; ++y)
+    for (int x = 20; x < 150; ++x)
+      for (int k = 0; k < 3; ++k) {
+        const std::size_t a = (static_cast<std::size_t>(y) * width + x) * 4 + k, b = a + 140 * 4;
+        differing += px[a] != px[b];
+        varied += px[a] != px[(static_cast<std::size_t>(y) * width + 20) * 4 + k];
+      }
+  EXPECT_EQ(differing, 0);
+  EXPECT_GT(varied, 1000) << "the rings show";
 }
 
 }  // namespace

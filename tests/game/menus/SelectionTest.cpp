@@ -1,6 +1,7 @@
 // The selection screen: the keys of a fresh install, the mode flags, unlock counts against
 // pressable level buttons, the level press and what it stores, the panels and the back buttons.
 
+#include <algorithm>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
@@ -239,6 +240,12 @@ TEST_F(SelectionTest, AMissingPictureIsLoggedAndAPlainColourStandsIn) {
   EXPECT_EQ(img->texture, nullptr);
   EXPECT_FLOAT_EQ(img->color.b, 0.4f);
   EXPECT_TRUE(engine::Log::contains("no-such-picture.png\" cannot be read; a plain colour stands in"));
+  // Asked for again (the next screen that shows it), it is not read or logged again.
+  EXPECT_EQ(menuart::picture("no-such-picture"), nullptr);
+  const auto& lines = engine::Log::lines();
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& l) { return l.find("no-such-picture.png") != std::string::npos; }),
+            1);
   h->step(1);  // and the screen goes on
   EXPECT_TRUE(pressable("ModeButton1"));
 }
