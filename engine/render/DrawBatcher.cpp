@@ -95,4 +95,13 @@ void DrawBatcher::groupTransparent(const std::vector<DrawItem>& items, const glm
   layOut(items);
 }
 
+void DrawBatcher::leadWith(const std::function<bool(const DrawItem&)>& pick) {
+  for (Batch& b : batches_) {
+    const auto from = order_.begin() + static_cast<std::ptrdiff_t>(b.first);
+    const auto split = std::stable_partition(from, from + static_cast<std::ptrdiff_t>(b.count), [&](const DrawItem* it) { return pick(*it); });
+    b.lead = static_cast<std::size_t>(split - from);
+    b.head = *from;
+  }
+}
+
 }  // namespace engine

@@ -4,6 +4,7 @@
 // to front; they leave that order only where no overlap on screen can show it.
 
 #include <cstddef>
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -31,9 +32,11 @@ struct BatchKeyHash {
 class DrawBatcher {
  public:
   /// `count` items from `first` in order(), drawn in one go; `head` is the first of them.
+  /// `lead`: how many of its first items leadWith() picked.
   struct Batch {
     const DrawItem* head;
     std::size_t first, count;
+    std::size_t lead = 0;
   };
 
   /// Opaque items (nearest first) by key: the batches in the order of their nearest member,
@@ -44,6 +47,11 @@ class DrawBatcher {
   /// bounding spheres on a coarse grid of the view). Items of one batch then never overlap,
   /// so all of a batch's inside faces may be drawn before its outside ones.
   void groupTransparent(const std::vector<DrawItem>& items, const glm::mat4& viewProj);
+  /// Moves the items of each transparent batch that `pick` picks to its front, keeping their
+  /// order otherwise, and counts them in Batch::lead: a pass over only those (a glass's inside
+  /// faces where they are large enough to show) is then one draw. Items of such a batch never
+  /// overlap, so their order within it does not show.
+  void leadWith(const std::function<bool(const DrawItem&)>& pick);
 
   const std::vector<const DrawItem*>& order() const { return order_; }
   const std::vector<Batch>& batches() const { return batches_; }

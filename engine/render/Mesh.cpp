@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "engine/core/Log.h"
@@ -27,8 +28,8 @@ constexpr float kPi = std::numbers::pi_v<float>;
 
 vec3 around(float radius, float y, float angle) { return {radius * std::cos(angle), y, radius * std::sin(angle)}; }
 
-// The solid of revolution itself, without stand-ins.
-std::shared_ptr<Mesh> latheMesh(std::span<const vec2> profile, int segments, std::string name) {
+// The solid of revolution itself, without stand-ins; `widen` scales its radius (not its normals).
+std::shared_ptr<Mesh> latheMesh(std::span<const vec2> profile, int segments, std::string name, float widen = 1) {
   segments = std::clamp(segments, 3, 512);
   Builder b;
   if (profile.size() < 2) {
@@ -54,7 +55,7 @@ std::shared_ptr<Mesh> latheMesh(std::span<const vec2> profile, int segments, std
     const std::uint32_t first = static_cast<std::uint32_t>(b.p.size());
     for (int i = 0; i <= segments; ++i) {
       const float ang = 2 * kPi * static_cast<float>(i) / segments;
-      b.vertex(around(profile[k].x, profile[k].y, ang), glm::normalize(around(normal.x, normal.y, ang)),
+      b.vertex(around(profile[k].x * widen, profile[k].y, ang), glm::normalize(around(normal.x, normal.y, ang)),
                {static_cast<float>(i) / segments, along[k] / total});
     }
     return first;
@@ -85,7 +86,7 @@ std::shared_ptr<Mesh> latheMesh(std::span<const vec2> profile, int segments, std
     const std::uint32_t first = static_cast<std::uint32_t>(b.p.size());
     for (int i = 0; i <= segments; ++i) {
       const float ang = 2 * kPi * static_cast<float>(i) / segments;
-      b.vertex(around(pt.x, pt.y, ang), nrm, {0.5f + 0.5f * std::cos(ang), 0.5f + 0.5f * std::sin(ang)});
+      b.vertex(around(pt.x * widen, pt.y, ang), nrm, {0.5f + 0.5f * std::cos(ang), 0.5f + 0.5f * std::sin(ang)});
     }
     for (int i = 0; i < segments; ++i) b.tri(centre, first + i, first + i + 1, nrm);
   };
@@ -114,34 +115,63 @@ void simplifyProfile(std::span<const vec2> in, std::size_t a, std::size_t b, flo
   simplifyProfile(in, worst, b, tolerance, keep);
 }
 
-// Stand-ins of a lathed shape: half the segments each time, down to four, and the profile
-// simplified to about the same tolerance as the coarser ring; last, for shapes a few pixels
-// tall, the coarsest ring on a profile four times as coarse, where that saves a quarter.
+// The profile without the points that stray less than `tolerance` from the line between
+// their neighbours, and how far the dropped points lie from it at most.
+struct CoarseProfile {
+  std::vector<vec2> points;
+  float error = 0;
+};
+CoarseProfile coarser(const std::vector<vec2>& profile, float tolerance) {
+  std::vector<bool> keep(profile.size(), false);
+  keep.front() = keep.back() = true;
+  simplifyProfile(profile, 0, profile.size() - 1, tolerance, keep);
+  CoarseProfile out;
+  std::size_t last = 0;
+  for (std::size_t k = 0; k < profile.size(); ++k) {
+    if (!keep[k]) continue;
+    for (std::size_t d = last + 1; d < k; ++d) out.error = std::max(out.error, detail::offSegment(profile[d], profile[last], profile[k]));
+    out.points.push_back(profile[k]);
+    last = k;
+  }
+  return out;
+}
+
+// About three quarters of `n`, at least `least`.
+int fewer(int n, int least) { return std::max(least, n * 3 / 4); }
+
+// Keeps a stand-in only where it saves a quarter of the triangles of the last one kept (or of
+// the full mesh of `full` triangles).
+void keepIfFewer(std::vector<Mesh::Lod>& out, std::shared_ptr<Mesh> mesh, float error, std::size_t full) {
+  const std::size_t last = out.empty() ? full : out.back().mesh->triangleCount();
+  if (!mesh->indices.empty() && 4 * mesh->triangleCount() <= 3 * last) out.push_back({std::move(mesh), error});
+}
+
+// Stand-ins of a lathed shape: about three quarters of the segments each time, down to four,
+// each on the profile simplified to half of how far its ring's chords stray from the circle;
+// last, for shapes a few pixels tall, the four segments on a profile twice as coarse as the
+// chords. Each ring of a stand-in is widened so that its corners stand out of the circle as
+// far as its chords cut into it: drawn small, a shape keeps its size instead of shrinking
+// with every coarser ring. Its error bounds how far its surface and the full one's lie apart
+// (radially, where each lies between its chords and its corners, plus the profile's error).
 std::vector<Mesh::Lod> latheLods(const std::vector<vec2>& profile, int segments, const std::string& name) {
   std::vector<Mesh::Lod> out;
   float radius = 0;
   for (const vec2& q : profile) radius = std::max(radius, std::abs(q.x));
-  const auto simplified = [&](float tolerance) {
-    std::vector<bool> keep(profile.size(), false);
-    keep.front() = keep.back() = true;
-    simplifyProfile(profile, 0, profile.size() - 1, tolerance, keep);
-    std::vector<vec2> coarse;
-    for (std::size_t k = 0; k < profile.size(); ++k)
-      if (keep[k]) coarse.push_back(profile[k]);
-    return coarse;
+  segments = std::clamp(segments, 3, 512);
+  const std::size_t full = latheMesh(profile, segments, name)->triangleCount();
+  const float fullChord = std::cos(kPi / static_cast<float>(segments));
+  // `s` segments on the profile simplified to `coarseness` times their chords' sagitta.
+  const auto add = [&](int s, float coarseness) {
+    const float chord = std::cos(kPi / static_cast<float>(s)), widen = 2 / (1 + chord);
+    const CoarseProfile coarse = coarser(profile, coarseness * radius * (1 - chord));
+    // Its corners lie (widen - 1) out of the circle, its chords as far in; the full mesh's
+    // chords cut in by its own sagitta.
+    const float off = radius * (widen - 1);
+    const float error = std::max(off + widen * coarse.error, off + radius * (1 - fullChord));
+    keepIfFewer(out, latheMesh(coarse.points, s, name, widen), error, full);
   };
-  int s = std::clamp(segments, 3, 512);
-  for (;;) {
-    const int next = std::max(4, s / 2);
-    if (static_cast<float>(next) > 0.75f * static_cast<float>(s)) break;
-    s = next;
-    const float ring = radius * (1 - std::cos(kPi / static_cast<float>(s)));
-    out.push_back({latheMesh(simplified(ring * 0.5f), s, name), ring * 1.5f});
-  }
-  const float ring = radius * (1 - std::cos(kPi / static_cast<float>(s)));
-  auto coarsest = latheMesh(simplified(ring * 2), s, name);
-  const std::size_t before = out.empty() ? latheMesh(profile, s, name)->triangleCount() : out.back().mesh->triangleCount();
-  if (!coarsest->indices.empty() && 4 * coarsest->triangleCount() <= 3 * before) out.push_back({std::move(coarsest), ring * 3.5f});
+  for (int s = segments; s > 4;) add(s = fewer(s, 4), 0.5f);
+  if (segments >= 4) add(4, 2);
   return out;
 }
 
@@ -423,6 +453,20 @@ void Mesh::markChanged() {
     bounds_ = Bounds::fromMinMax(lo, hi);
   }
   ++version_;
+}
+
+float strayOf(const Mesh& fine, const Mesh& coarse) {
+  float worst = 0;
+  for (const vec3& p : fine.positions) {
+    float best = std::numeric_limits<float>::max();
+    for (std::size_t t = 0; t + 2 < coarse.indices.size(); t += 3) {
+      const vec3 q = nearestOnTriangle(p, coarse.positions[coarse.indices[t]], coarse.positions[coarse.indices[t + 1]],
+                                       coarse.positions[coarse.indices[t + 2]]);
+      best = std::min(best, glm::length(p - q));
+    }
+    worst = std::max(worst, best);
+  }
+  return worst;
 }
 
 }  // namespace engine

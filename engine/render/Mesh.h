@@ -162,4 +162,8 @@ class Mesh : public std::enable_shared_from_this<Mesh> {
 
 using MeshRef = std::shared_ptr<Mesh>;
 
+/// How far the vertices of `fine` lie from the surface of `coarse` at most (one nearest point
+/// per vertex and triangle: for small meshes).
+float strayOf(const Mesh& fine, const Mesh& coarse);
+
 }  // namespace engine

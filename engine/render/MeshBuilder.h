@@ -1,6 +1,7 @@
 #pragma once
 // The face-by-face mesh builder the factories share (Mesh.cpp, MeshShapes.cpp); not for game code.
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
@@ -9,6 +10,14 @@
 #include "engine/render/Mesh.h"
 
 namespace engine::detail {
+
+// How far a point strays from the segment a..b.
+inline float offSegment(vec2 p, vec2 a, vec2 b) {
+  const vec2 d = b - a;
+  const float len2 = glm::dot(d, d);
+  const float t = len2 > 0 ? std::clamp(glm::dot(p - a, d) / len2, 0.0f, 1.0f) : 0.0f;
+  return glm::length(p - (a + d * t));
+}
 
 // Builds meshes face by face; triangles are turned to face the normal they are given.
 struct Builder {

@@ -15,6 +15,7 @@ namespace engine {
 namespace {
 
 using detail::Builder;
+using detail::offSegment;
 
 float signedArea(const std::vector<vec2>& poly) {
   float a = 0;
@@ -172,14 +173,6 @@ std::shared_ptr<Mesh> sweepMesh(const std::vector<vec2>& section, std::span<cons
   cap(0, -1);
   cap(path.size() - 1, 1);
   return b.finish(std::move(name));
-}
-
-// How far a point strays from the segment a..b.
-float offSegment(vec2 p, vec2 a, vec2 b) {
-  const vec2 d = b - a;
-  const float len2 = glm::dot(d, d);
-  const float t = len2 > 0 ? std::clamp(glm::dot(p - a, d) / len2, 0.0f, 1.0f) : 0.0f;
-  return glm::length(p - (a + d * t));
 }
 
 // Stand-ins of a tube: every other corner of the section dropped each time, while six or more

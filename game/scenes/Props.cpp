@@ -59,21 +59,6 @@ std::vector<vec2> ring(float r, int n, float wobble = 0, int lobes = 0) {
   return c;
 }
 
-// How far the vertices of `fine` lie from the surface of `coarse` at most.
-float strayOf(const Mesh& fine, const Mesh& coarse) {
-  float worst = 0;
-  for (const vec3& p : fine.positions) {
-    float best = 1e30f;
-    for (std::size_t t = 0; t + 2 < coarse.indices.size(); t += 3) {
-      const vec3 q = engine::nearestOnTriangle(p, coarse.positions[coarse.indices[t]], coarse.positions[coarse.indices[t + 1]],
-                                       coarse.positions[coarse.indices[t + 2]]);
-      best = std::min(best, glm::length(p - q));
-    }
-    worst = std::max(worst, best);
-  }
-  return worst;
-}
-
 // A sphere pushed in and out by noise of its own surface (the same point always moves the
 // same way, so the lathe's seam stays closed), normals made again.
 MeshRef lumpyMesh(float radius, float roughness, std::uint32_t seed, int segments, int rings) {
@@ -98,7 +83,7 @@ MeshRef lumpy(float radius, float roughness, std::uint32_t seed, int segments = 
     for (int s = segments, r = rings; fine && (s > 4 || r > 3);) {
       s = std::max(4, s * 2 / 3), r = std::max(3, r * 2 / 3);
       MeshRef coarse = lumpyMesh(radius, roughness, seed, s, r);
-      const float error = strayOf(*fine, *coarse);
+      const float error = engine::strayOf(*fine, *coarse);
       out.push_back({std::move(coarse), std::max(error, out.empty() ? 0.0f : out.back().error * 1.01f)});
     }
     return out;

@@ -866,10 +866,12 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
   // Draws a camera's opaque or transparent items in as few instanced draws as their order allows.
   void drawBatched(const std::vector<DrawItem>& items, bool opaque) {
     if (items.empty()) return;
-    if (opaque)
+    if (opaque) {
       batcher_.groupOpaque(items);
-    else
+    } else {
       batcher_.groupTransparent(items, passViewProj_);
+      batcher_.leadWith([this](const DrawItem& it) { return showsInside(it); });
+    }
     const auto& order = batcher_.order();
     instances_.resize(order.size());
     for (std::size_t i = 0; i < order.size(); ++i) {
@@ -894,7 +896,7 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     // every few thousand triangles lets their threads fill while this one still transforms
     // and sorts the next (otherwise the two take turns, a frame each).
     for (const DrawBatcher::Batch& b : batcher_.batches()) {
-      drawBatch(*b.head, base + b.first, b.count, !opaque && showsInside(order, b));
+      drawBatch(*b.head, base + b.first, b.count, b.lead);
       trianglesUnflushed_ += b.count * b.head->mesh->triangleCount();
       if (trianglesUnflushed_ >= kFlushTriangles) {
         glFlush();
@@ -903,20 +905,17 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     }
   }
 
-  // Whether any glass of a batch is large enough on screen for its inside to show through its
-  // front: a few pixels across, the back wall only costs a second pass over the same pixels.
-  bool showsInside(const std::vector<const DrawItem*>& order, const DrawBatcher::Batch& b) const {
+  // Whether a glass is large enough on screen for its inside to show through its front: a few
+  // pixels across, the back wall only costs a second pass over the same pixels.
+  bool showsInside(const DrawItem& it) const {
     constexpr float kInsidePixels = 6;  // radius on screen, in pixels of the drawn view
-    for (std::size_t i = b.first; i < b.first + b.count; ++i) {
-      const DrawItem& it = *order[i];
-      const float scale = std::max({glm::length(vec3(it.model[0])), glm::length(vec3(it.model[1])), glm::length(vec3(it.model[2]))});
-      const float radius = glm::length(it.mesh->bounds().extents) * scale;
-      if (radius * passPixelsAtOne_ >= kInsidePixels * std::max(it.distance - radius, 0.01f)) return true;
-    }
-    return false;
+    const float scale = std::max({glm::length(vec3(it.model[0])), glm::length(vec3(it.model[1])), glm::length(vec3(it.model[2]))});
+    const float radius = glm::length(it.mesh->bounds().extents) * scale;
+    return radius * passPixelsAtOne_ >= kInsidePixels * std::max(it.distance - radius, 0.01f);
   }
 
-  void drawBatch(const DrawItem& head, std::size_t first, std::size_t count, bool inside) {
+  // `count` instances from `first`; the first `inside` of them show their inside faces too.
+  void drawBatch(const DrawItem& head, std::size_t first, std::size_t count, std::size_t inside) {
     GpuMesh* gm = gpuMesh(head.mesh);
     if (!gm || !gm->count) return;
     const Material& m = *head.material;
@@ -938,24 +937,23 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
       glDisable(GL_CULL_FACE);
     else
       glEnable(GL_CULL_FACE);
-    const auto draw = [&] {
-      const GLsizei n = static_cast<GLsizei>(count);
+    const auto draw = [&](std::size_t n) {
       ++stats_->draws;
-      stats_->instances += count;
-      stats_->triangles += count * static_cast<std::size_t>(gm->count / 3);
-      stats_->vertices += count * gm->vertices;
+      stats_->instances += n;
+      stats_->triangles += n * static_cast<std::size_t>(gm->count / 3);
+      stats_->vertices += n * gm->vertices;
       if (baseInstance_)
-        glDrawElementsInstancedBaseInstance(GL_TRIANGLES, gm->count, GL_UNSIGNED_INT, nullptr, n, static_cast<GLuint>(first));
+        glDrawElementsInstancedBaseInstance(GL_TRIANGLES, gm->count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(n), static_cast<GLuint>(first));
       else
-        glDrawElementsInstanced(GL_TRIANGLES, gm->count, GL_UNSIGNED_INT, nullptr, n);
+        glDrawElementsInstanced(GL_TRIANGLES, gm->count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(n));
     };
-    if (inside && !m.doubleSided) {
+    if (inside > 0 && !m.doubleSided) {
       // Inside faces first, so a glass bottle shows its back wall through its front.
       glCullFace(GL_FRONT);
-      draw();
+      draw(inside);
       glCullFace(GL_BACK);
     }
-    draw();
+    draw(count);
   }
 
   // Points the bound mesh's instance attributes at instance `first` of the instance buffer

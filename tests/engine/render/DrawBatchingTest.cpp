@@ -124,6 +124,17 @@ TEST_F(Drawing, GlassSharesDrawsOnlyWhereNothingBetweenOverlapsOnScreen) {
   for (const auto& b : batcher.batches()) {
     for (std::size_t i = b.first; i < b.first + b.count; ++i) EXPECT_EQ(batcher.order()[i]->mesh, b.head->mesh);
   }
+  // The glass picked for a second pass (its inside faces) leads its batch: that pass is one
+  // draw of the batch's first instances.
+  const auto picked = [](const DrawItem& i) { return i.renderer->name() == "Side1" || i.renderer->name() == "Side4" || i.renderer->name() == "Front"; };
+  batcher.leadWith(picked);
+  std::size_t leading = 0;
+  for (const auto& b : batcher.batches()) {
+    EXPECT_EQ(b.head, batcher.order()[b.first]);
+    for (std::size_t i = b.first; i < b.first + b.count; ++i) EXPECT_EQ(picked(*batcher.order()[i]), i < b.first + b.lead);
+    leading += b.lead;
+  }
+  EXPECT_EQ(leading, 3u);
 }
 
 }  // namespace

@@ -190,8 +190,9 @@ float surfaceArea(const Mesh& m) {
 }
 
 // The stand-ins drawn for small shapes: each a closed, outward solid with fewer triangles
-// than the one before, its error growing, and its volume within its error times the
-// surface of the full shape.
+// than the one before, its error growing, its volume within its error times the surface of
+// the full shape, and no vertex of either farther from the other's surface than its error
+// (a stand-in that strays more than it says shows on screen beyond the tolerance asked).
 TEST(LevelOfDetail, StandInsAreCoarserClosedSolidsWithinTheirError) {
   const std::vector<vec2> vase{{0.3f, 0}, {0.5f, 0.2f}, {0.52f, 0.25f}, {0.4f, 0.8f}, {0.2f, 1.0f}, {0.25f, 1.2f}};
   const MeshRef pine = Mesh::merge(std::vector<Mesh::Part>{
@@ -203,7 +204,8 @@ TEST(LevelOfDetail, StandInsAreCoarserClosedSolidsWithinTheirError) {
   const vec3 bough[] = {{0, 0, 0}, {0, 0.5f, 0}, {0.2f, 0.8f, 0.1f}};
   const float boughScale[] = {1, 0.8f, 0.5f};
   const std::vector<std::pair<const char*, MeshRef>> shapes{
-      {"sphere", Mesh::sphere(0.5f, 24, 16)}, {"bottle", Mesh::bottle(0.3f, 0.04f, 20)},
+      {"sphere", Mesh::sphere(0.5f, 24, 16)}, {"small sphere", Mesh::sphere(0.5f, 10, 6)},
+      {"cylinder", Mesh::cylinder(0.5f, 1, 10)}, {"bottle", Mesh::bottle(0.3f, 0.04f, 20)},
       {"capsule", Mesh::capsule(0.3f, 1.5f, 16)}, {"vase", Mesh::lathe(vase, 24)}, {"pine", pine},
       {"ribbed tube", Mesh::sweep(ribs, bough, boughScale)}, {"archery face", Mesh::ringTarget(0.6f, 0.05f, {}, 64)}};
   for (const auto& [name, full] : shapes) {
@@ -220,6 +222,8 @@ TEST(LevelOfDetail, StandInsAreCoarserClosedSolidsWithinTheirError) {
       EXPECT_EQ(degenerateTriangles(m), 0);
       EXPECT_EQ(facesAgainstNormals(m), 0);
       EXPECT_NEAR(signedVolume(m), volume, area * lod.error);
+      EXPECT_LE(strayOf(*full, m), lod.error * 1.001f);
+      EXPECT_LE(strayOf(m, *full), lod.error * 1.001f);
       triangles = m.triangleCount(), error = lod.error;
     }
   }
