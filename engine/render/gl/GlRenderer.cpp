@@ -328,14 +328,21 @@ void main() {
 }
 )";
 
-// Untextured 2D (panels, boxes, pictures of one colour) samples a white texture: the same
-// pixels as a program of its own would give, without the megabyte that program would hold.
 const char* k2dFs = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTex;
 out vec4 frag;
 void main() { frag = vColor * texture(uTex, vUv); }
+)";
+
+// Untextured 2D (panels, boxes, pictures of one colour): nothing to sample. The program costs
+// about a megabyte in the software renderer, but the textured one over a white texture draws
+// the scope's black surround slowly enough to make the scoped view's slowest frames 3 ms slower.
+const char* k2dFlatFs = R"(#version 330 core
+in vec4 vColor;
+out vec4 frag;
+void main() { frag = vColor; }
 )";
 
 GLuint compile(GLenum type, const char* src, const char* what) {
@@ -421,8 +428,9 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     meshProg_ = variant(0).id;
     fxProg_ = program(kFxVs, kFxFs, "effects");
     uiProg_ = program(k2dVs, k2dFs, "ui");
+    uiFlatProg_ = program(k2dVs, k2dFlatFs, "flat ui");
     stretchProg_ = program(kStretchVs, kStretchFs, "stretch");
-    if (!meshProg_ || !fxProg_ || !uiProg_ || !stretchProg_) return false;
+    if (!meshProg_ || !fxProg_ || !uiProg_ || !uiFlatProg_ || !stretchProg_) return false;
     const GLubyte* renderer = glGetString(GL_RENDERER);
     const std::string_view name = renderer ? reinterpret_cast<const char*>(renderer) : "";
     software_ = name.find("llvmpipe") != std::string_view::npos || name.find("softpipe") != std::string_view::npos;
@@ -464,7 +472,7 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
       if (v.id) glDeleteProgram(v.id);
     for (GLuint p : skyVariants_)
       if (p) glDeleteProgram(p);
-    for (GLuint p : {fxProg_, uiProg_, stretchProg_})
+    for (GLuint p : {fxProg_, uiProg_, uiFlatProg_, stretchProg_})
       if (p) glDeleteProgram(p);
     GLuint vaos[] = {emptyVao_, fxVao_, uiVao_};
     glDeleteVertexArrays(3, vaos);
@@ -590,7 +598,11 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
   void drawTriangles(const std::vector<UiVertex>& v, const TextureRef& texture, bool knownOpaque) override {
     if (v.empty()) return;
     const TextureRef& tex = texture ? texture : white_;
-    glBindTexture(GL_TEXTURE_2D, textureId(tex, tex != white_ && seenSmaller(v, *tex)));
+    // White triangles take their colour from their vertices alone.
+    const GLuint prog = tex == white_ ? uiFlatProg_ : uiProg_;
+    if (prog != ui2dProg_) glUseProgram(prog);
+    ui2dProg_ = prog;
+    if (tex != white_) glBindTexture(GL_TEXTURE_2D, textureId(tex, seenSmaller(v, *tex)));
     // Opaque pictures (the scope's black surround, solid panels) skip blending: software
     // renderers then write their pixels without reading the ones below.
     const bool opaque = knownOpaque || ((tex == white_ || textures_[tex.get()].opaque) &&
@@ -666,9 +678,12 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(uiFlatProg_);
+    glUniform2f(glGetUniformLocation(uiFlatProg_, "uScreen"), static_cast<float>(width_), static_cast<float>(height_));
     glUseProgram(uiProg_);
     glUniform2f(glGetUniformLocation(uiProg_, "uScreen"), static_cast<float>(width_), static_cast<float>(height_));
     glUniform1i(glGetUniformLocation(uiProg_, "uTex"), 0);
+    ui2dProg_ = uiProg_;
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(uiVao_);
   }
@@ -1294,7 +1309,8 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
   }
 
   GLuint meshProg_ = 0;  // the plainest variant, built first to check that shaders compile
-  GLuint fxProg_ = 0, uiProg_ = 0;
+  GLuint fxProg_ = 0, uiProg_ = 0, uiFlatProg_ = 0;
+  GLuint ui2dProg_ = 0;  // the 2D program in use
   std::array<GLuint, 8> skyVariants_{};
   std::array<bool, 8> skyFailed_{};
   std::array<MeshProgram, 16> variants_;
