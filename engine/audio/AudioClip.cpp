@@ -50,8 +50,24 @@ AudioClip::AudioClip(std::string name, std::vector<float> samples, int sampleRat
 }
 
 const std::vector<float>& AudioClip::samples() const {
-  if (samples_.empty() && frames_ > 0 && remake_) samples_ = remake_();
+  if (samples_.empty() && frames_ > 0 && remake_) samples_ = remade();
   return samples_;
+}
+
+std::vector<float> AudioClip::remade() const {
+  std::vector<float> s = remake_();
+  const std::size_t count = frames_ * static_cast<std::size_t>(channels_);
+  if (s.size() != count) {
+    logWarning("Sound \"" + name_ + "\" is not what it was when first read; it plays silent");
+    s.assign(count, 0.0f);
+  }
+  return s;
+}
+
+std::shared_ptr<AudioClip> AudioClip::made(std::string name, int sampleRate, std::function<std::vector<float>()> make) {
+  auto clip = std::make_shared<AudioClip>(std::move(name), make(), sampleRate, 1);
+  clip->remake_ = std::move(make);
+  return clip;
 }
 
 bool AudioClip::releaseSamples() {
@@ -134,18 +150,23 @@ std::shared_ptr<AudioClip> AudioClip::loadWav(const std::string& path) {
     return nullptr;
   }
   const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return decodeWav(bytes, name);
+  auto clip = decodeWav(bytes, name);
+  if (!clip) return nullptr;
+  clip->remake_ = [path, name] {
+    std::ifstream again(path, std::ios::binary);
+    if (!again) return std::vector<float>();
+    const std::vector<std::uint8_t> b((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>());
+    auto c = decodeWav(b, name);
+    return c ? std::move(c->samples_) : std::vector<float>();
+  };
+  return clip;
 }
 
 // [SECTION] Synthesised clips
 
 std::shared_ptr<AudioClip> AudioClip::synthesised(const std::string& key, const std::string& name,
                                                   std::function<std::vector<float>()> make) {
-  return MadeAssets::get<AudioClip>(key, [&] {
-    auto clip = std::make_shared<AudioClip>(name, make(), kRate, 1);
-    clip->remake_ = std::move(make);
-    return clip;
-  });
+  return MadeAssets::get<AudioClip>(key, [&] { return made(name, kRate, std::move(make)); });
 }
 
 std::shared_ptr<AudioClip> AudioClip::tone(float frequency, float seconds, float amplitude, std::string name) {

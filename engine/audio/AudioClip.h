@@ -20,8 +20,12 @@ class AudioClip {
   /// Decodes a RIFF WAVE file from memory (PCM 8/16/24/32-bit or float, mono or stereo);
   /// nullptr and a log line when it cannot.
   static std::shared_ptr<AudioClip> decodeWav(std::span<const std::uint8_t> bytes, std::string name);
-  /// Reads a WAVE file; nullptr and a log line when it is missing or does not decode.
+  /// Reads a WAVE file; nullptr and a log line when it is missing or does not decode. Its
+  /// samples can be let go once the back end holds them: they are read again if needed.
   static std::shared_ptr<AudioClip> loadWav(const std::string& path);
+  /// A clip of the samples `make` returns, made now; as `make` gives the same samples every
+  /// time, they can be let go once the back end holds them, and are made again if needed.
+  static std::shared_ptr<AudioClip> made(std::string name, int sampleRate, std::function<std::vector<float>()> make);
 
   // [SECTION] Synthesised clips (deterministic: the same arguments give the same samples, so
   // each is made once per run and shared by every later request with the same arguments)
@@ -47,7 +51,7 @@ class AudioClip {
   std::size_t frames() const { return frames_; }
   /// The samples, made again when they were let go.
   const std::vector<float>& samples() const;
-  /// Lets the samples go when they can be made again (a synthesised clip), once the back end
+  /// Lets the samples go when they can be made again (a synthesised or made clip, a file), once the back end
   /// holds its own copy; true when they went.
   bool releaseSamples();
   /// Whether the samples are in memory now.
@@ -60,6 +64,9 @@ class AudioClip {
   // Makes a synthesised clip that can make its samples again.
   static std::shared_ptr<AudioClip> synthesised(const std::string& key, const std::string& name,
                                                 std::function<std::vector<float>()> make);
+  // Makes the samples again; a remake of another length (a file changed meanwhile) gives
+  // silence of the clip's length, after a log line.
+  std::vector<float> remade() const;
 
   std::string name_;
   mutable std::vector<float> samples_;

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <iterator>
 
 #include "engine/core/Log.h"
 
@@ -60,7 +59,15 @@ std::unique_ptr<Font> Font::load(const std::string& path) {
     return nullptr;
   }
   std::unique_ptr<Font> f(new Font());
-  f->data_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  // The whole file, kept for the run (glyphs are read from it as they are first drawn): sized
+  // for it once, with no spare capacity.
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg();
+  in.seekg(0, std::ios::beg);
+  if (size > 0) {
+    f->data_.resize(static_cast<std::size_t>(size));
+    if (!in.read(reinterpret_cast<char*>(f->data_.data()), size)) f->data_.clear();
+  }
   f->impl_ = std::make_unique<Impl>();
   const int offset = f->data_.empty() ? -1 : stbtt_GetFontOffsetForIndex(f->data_.data(), 0);
   if (offset < 0 || !stbtt_InitFont(&f->impl_->info, f->data_.data(), offset)) {

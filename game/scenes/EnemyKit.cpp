@@ -305,15 +305,17 @@ engine::TemplateRef shotTemplate(const std::string& name, const MeshRef& mesh, c
 
 engine::AudioClipRef synth(const std::string& name, float seconds, const std::function<float(float t, float n)>& f) {
   constexpr int rate = 22050;
-  std::mt19937 rng(std::hash<std::string>{}(name) & 0xffff);
-  std::uniform_real_distribution<float> u(-1, 1);
-  std::vector<float> s(static_cast<std::size_t>(seconds * rate));
-  float lo = 0;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    lo += (u(rng) - lo) * 0.25f;
-    s[i] = f(static_cast<float>(i) / rate, lo);
-  }
-  return std::make_shared<engine::AudioClip>(name, std::move(s), rate, 1);
+  return engine::AudioClip::made(name, rate, [name, seconds, f] {
+    std::mt19937 rng(std::hash<std::string>{}(name) & 0xffff);
+    std::uniform_real_distribution<float> u(-1, 1);
+    std::vector<float> s(static_cast<std::size_t>(seconds * rate));
+    float lo = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+      lo += (u(rng) - lo) * 0.25f;
+      s[i] = f(static_cast<float>(i) / rate, lo);
+    }
+    return s;
+  });
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ void normalise(std::vector<float>& s, float peak) {
 
 // Hands clapping for about three seconds: short bright bursts a little irregular in time and
 // strength, as one person claps.
-engine::AudioClipRef clapping() {
+std::vector<float> clapSamples() {
   std::mt19937 rng(11);
   std::uniform_real_distribution<float> u(-1, 1);
   std::vector<float> s(static_cast<std::size_t>(2.8f * kRate), 0.0f);
@@ -53,11 +53,12 @@ engine::AudioClipRef clapping() {
     t += 0.27f + 0.04f * u(rng);
   }
   normalise(s, 0.7f);
-  return std::make_shared<engine::AudioClip>("clap", std::move(s), kRate, 1);
+  return s;
 }
+engine::AudioClipRef clapping() { return engine::AudioClip::made("clap", kRate, clapSamples); }
 
 // Slow breathing behind the scope, made to loop: a soft inhale, a pause, a longer exhale.
-engine::AudioClipRef breathing() {
+std::vector<float> breathSamples() {
   std::mt19937 rng(17);
   std::uniform_real_distribution<float> u(-1, 1);
   const float length = 4.2f;
@@ -78,8 +79,9 @@ engine::AudioClipRef breathing() {
     s[i] = b * env * env;
   }
   normalise(s, 0.35f);
-  return std::make_shared<engine::AudioClip>("breath", std::move(s), kRate, 1);
+  return s;
 }
+engine::AudioClipRef breathing() { return engine::AudioClip::made("breath", kRate, breathSamples); }
 
 engine::AudioClipRef voice(const std::string& file) {
   return engine::AudioClip::loadWav(engine::Paths::assetsDir() + "/audio/" + file + ".wav");

@@ -4,10 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <string>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/OpenAlBackend.h"
+#include "engine/core/Log.h"
 #include "tests/testkit/Harness.h"
 
 namespace {
@@ -167,6 +171,37 @@ TEST(OpenAl, AnUploadedClipThatCanBeMadeAgainKeepsNoSamples) {
   EXPECT_NEAR(made->length(), 1.3f, 1e-3f);
   EXPECT_EQ(made->samples(), before);
   EXPECT_NE(backend->start(made, p, "test"), 0u);
+}
+
+TEST(OpenAl, ClipsFromAFileOrAMakerKeepNoSamplesOnceUploadedAndReadTheSameAgain) {
+  testkit::Harness h;
+  auto backend = makeOpenAlBackend(true);
+  ASSERT_TRUE(backend);
+  const std::string path = ::testing::TempDir() + "/clip-read-again.wav";
+  const auto write = [&](const Bytes& data) {
+    const Bytes b = wav(2, 22050, 16, 1, data);
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+  };
+  write({0x00, 0x40, 0x00, 0xC0, 0xFF, 0x7F, 0x00, 0x80});
+  int makes = 0;
+  const std::vector<AudioClipRef> clips = {
+      AudioClip::loadWav(path),
+      AudioClip::made("made", 22050, [&makes] { ++makes; return std::vector<float>{0.25f, -0.5f, 0.75f}; })};
+  for (const AudioClipRef& clip : clips) {
+    ASSERT_TRUE(clip);
+    const std::vector<float> before = clip->samples();
+    ASSERT_NE(backend->start(clip, VoiceParams{}, "test"), 0u);
+    EXPECT_FALSE(clip->hasSamples()) << clip->name();
+    EXPECT_EQ(clip->samples(), before) << clip->name();
+  }
+  EXPECT_EQ(clips[0]->channels(), 2);
+  EXPECT_EQ(makes, 2) << "made once, and once again when read after the upload";
+  // A file that changed meanwhile is not trusted for a clip of another length: silence instead.
+  clips[0]->releaseSamples();
+  write({0x00, 0x40, 0x00, 0xC0});
+  EXPECT_EQ(clips[0]->samples(), std::vector<float>(4, 0.0f));
+  EXPECT_TRUE(Log::contains("Sound \"clip-read-again\" is not what it was when first read"));
+  std::remove(path.c_str());
 }
 
 }  // namespace
