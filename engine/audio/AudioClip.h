@@ -51,8 +51,8 @@ class AudioClip {
   std::size_t frames() const { return frames_; }
   /// The samples, made again when they were let go.
   const std::vector<float>& samples() const;
-  /// Lets the samples go when they can be made again (a synthesised or made clip, a file), once the back end
-  /// holds its own copy; true when they went.
+  /// Lets the samples go when they can be made again (a synthesised or made clip, one read
+  /// from a file), once the back end holds its own copy; true when they went.
   bool releaseSamples();
   /// Whether the samples are in memory now.
   bool hasSamples() const { return !samples_.empty() || frames_ == 0; }
