@@ -466,6 +466,7 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
 
   ~GlRenderer() override {
     freeSceneTarget();
+    freeSkyTarget();
     for (auto& [k, m] : meshes_) freeMesh(m);
     for (auto& [k, t] : textures_) glDeleteTextures(1, &t.id);
     for (auto& v : variants_)
@@ -518,6 +519,7 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glClearColor(0, 0, 0, 1);
+    viewFbo_ = target ? sceneFbo_ : 0;
     if (target) {
       // The view starts black where no camera paints every pixel of it.
       glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
@@ -698,22 +700,23 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     const GLint sx = std::max(x, viewBox_.x), sy = std::max(y, viewBox_.y);
     const GLint sw = std::min(x + w, viewBox_.x + viewBox_.w) - sx, sh = std::min(y + h, viewBox_.y + viewBox_.h) - sy;
     if (sw <= 0 || sh <= 0) return;
+    const SkyMaterial* skyShown = rs.placeSky ? rs.placeSky.get() : rs.sky.get();
+    const bool sky = cam.clear == CameraClear::Sky && skyShown;
+    const glm::mat4 view = cam.viewMatrix(), proj = cam.projectionMatrix(static_cast<float>(w) / static_cast<float>(h));
+    const glm::mat4 viewProj = proj * view;
+    const vec3 eye = cam.transform().position();
+    // A smooth sky is drawn first, small, and laid over the view after the opaque surfaces.
+    const bool smallSky = sky && smoothSky(*skyShown) && drawSmallSky(*skyShown, viewProj, eye, w, h);
     glViewport(x, y, w, h);
     glScissor(sx, sy, sw, sh);
     glEnable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
-    const SkyMaterial* skyShown = rs.placeSky ? rs.placeSky.get() : rs.sky.get();
-    const bool sky = cam.clear == CameraClear::Sky && skyShown;
     if (cam.clear == CameraClear::SolidColor || (cam.clear == CameraClear::Sky && !skyShown)) {
       glClearColor(cam.background.r, cam.background.g, cam.background.b, 1);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     } else if (cam.clear != CameraClear::Nothing) {
       glClear(GL_DEPTH_BUFFER_BIT);
     }
-
-    const glm::mat4 view = cam.viewMatrix(), proj = cam.projectionMatrix(static_cast<float>(w) / static_cast<float>(h));
-    const glm::mat4 viewProj = proj * view;
-    const vec3 eye = cam.transform().position();
 
     const DrawList list = rs.collect(cam, rs.mergeStillMeshes);
     glEnable(GL_DEPTH_TEST);
@@ -727,7 +730,10 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     passPixelsAtOne_ = static_cast<float>(h) / (2 * std::tan(glm::radians(std::clamp(cam.fieldOfView, 1.0f, 179.0f)) / 2));
     drawBatched(list.opaque, true);
     // The sky after the opaque surfaces: at the far plane, it shades only the pixels nothing covers.
-    if (sky) {
+    if (smallSky) {
+      layOverSmallSky();
+      current_ = nullptr;
+    } else if (sky) {
       drawSky(*skyShown, viewProj, eye);
       current_ = nullptr;
     }
@@ -742,6 +748,80 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     glDisable(GL_CULL_FACE);
     glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
+  }
+
+  // Skies whose every detail is wider than a few pixels: no stars, no picture.
+  static bool smoothSky(const SkyMaterial& s) { return !s.texture && s.stars <= 0; }
+
+  // The sky of a viewport of width x height pixels, drawn into a target of a quarter of its
+  // size, at least 320 x 180 (the clouds' soft edges and the sun's disc, whose edge already
+  // fades over several pixels, look the same): it shades a sixteenth of the pixels, before the
+  // opaque surfaces, so the renderer's threads fill it while this one sorts the scene. False
+  // (the sky then drawn in full) when there is no such target.
+  bool drawSmallSky(const SkyMaterial& s, const glm::mat4& viewProj, vec3 eye, GLsizei width, GLsizei height) {
+    const GLsizei w = std::min(width, std::max<GLsizei>(320, (width + 3) / 4));
+    const GLsizei h = std::min(height, std::max<GLsizei>(180, (height + 3) / 4));
+    if (!skyTarget(w, h)) return false;
+    glBindFramebuffer(GL_FRAMEBUFFER, skyFbo_);
+    glViewport(0, 0, w, h);
+    glDisable(GL_SCISSOR_TEST);
+    drawSky(s, viewProj, eye);
+    glBindFramebuffer(GL_FRAMEBUFFER, viewFbo_);
+    return true;
+  }
+
+  // The small sky stretched, filtered, over the viewport's pixels that nothing covers: at the
+  // far plane (the depth range pins the rectangle there), by the program of the screen's stretch.
+  void layOverSmallSky() {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDepthRange(1, 1);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glUseProgram(stretchProg_);
+    glUniform2f(glGetUniformLocation(stretchProg_, "uFrom"), 0, 0);
+    glUniform2f(glGetUniformLocation(stretchProg_, "uSpan"), 1, 1);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, skyColor_);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+    glDepthRange(0, 1);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+  }
+
+  // The small sky's colour target (no depth: the sky covers all of it), made again at a new size.
+  bool skyTarget(GLsizei w, GLsizei h) {
+    if (smallSkyFailed_) return false;
+    if (skyFbo_ && w == skyW_ && h == skyH_) return true;
+    if (!skyFbo_) {
+      glGenFramebuffers(1, &skyFbo_);
+      glGenTextures(1, &skyColor_);
+    }
+    glBindTexture(GL_TEXTURE_2D, skyColor_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindFramebuffer(GL_FRAMEBUFFER, skyFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, skyColor_, 0);
+    const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, viewFbo_);
+    if (!ok) {
+      logWarning("GL: no target for the sky at low resolution; drawing it in full");
+      freeSkyTarget();
+      smallSkyFailed_ = true;
+      return false;
+    }
+    skyW_ = w, skyH_ = h;
+    return true;
+  }
+  void freeSkyTarget() {
+    if (skyFbo_) glDeleteFramebuffers(1, &skyFbo_);
+    if (skyColor_) glDeleteTextures(1, &skyColor_);
+    skyFbo_ = skyColor_ = 0, skyW_ = skyH_ = 0;
   }
 
   void drawSky(const SkyMaterial& s, const glm::mat4& viewProj, vec3 eye) {
@@ -1338,6 +1418,10 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
   int viewW_ = 1, viewH_ = 1;  // what the cameras draw into: the target's corner, or the screen without a target
   PixelBox viewBox_;           // the part of that where the 3D view shows
   GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0, stretchProg_ = 0;
+  GLuint viewFbo_ = 0;  // what the cameras draw into: the 3D view's target, or the screen
+  GLuint skyFbo_ = 0, skyColor_ = 0;
+  GLsizei skyW_ = 0, skyH_ = 0;
+  bool smallSkyFailed_ = false;
   GLint sceneFilter_ = 0;
   int sceneW_ = 0, sceneH_ = 0;
   int sceneScreenW_ = 0, sceneScreenH_ = 0;  // the screen's size it was made for

@@ -1,5 +1,6 @@
 // The GL back end in a real window (SDL's offscreen driver on Mesa's software renderer): what it
-// keeps in memory once it has drawn, and textures kept small that draw as their full form.
+// keeps in memory once it has drawn, and textures and skies kept small that draw as their full
+// form.
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,11 @@
 
 #include "app/WindowSession.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Sky.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -27,17 +32,22 @@ struct WindowedHarness {
   testkit::Harness h;
   std::unique_ptr<app::WindowSession> window;
   std::string error;
-  WindowedHarness() {
+  explicit WindowedHarness(int width = 320, int height = 180) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     app::WindowConfig config;
-    config.width = 320;
-    config.height = 180;
+    config.width = width;
+    config.height = height;
     config.vsync = false;
     window = app::WindowSession::open(config, error);
     if (window && !window->attach(h.engine())) window.reset(), error = "the GL back end does not start";
   }
   ~WindowedHarness() {
     if (window) window->detach(h.engine());
+  }
+  std::vector<std::uint8_t> grab(int& width, int& height) {
+    std::vector<std::uint8_t> rgba;
+    EXPECT_TRUE(h.engine().system<RenderSystem>().backend().readPixels(width, height, rgba));
+    return rgba;
   }
 };
 
@@ -154,6 +164,58 @@ TEST(GlWindow, ACoverageTextureDrawsAsWhiteRgbaWithTheSameAlpha) {
       }
   EXPECT_EQ(differing, 0);
   EXPECT_GT(varied, 1000) << "the rings show";
+}
+
+// A sky without stars is drawn at a quarter of the view's size and stretched over what nothing
+// covers: it must look as the sky drawn in full (here forced by stars too faint to add
+// anything), sun, glow and clouds alike, and leave what stands in front of it untouched.
+TEST(GlWindow, ASmoothSkyDrawnSmallLooksAsTheSkyDrawnInFull) {
+  WindowedHarness w(1280, 720);
+  if (!w.window) GTEST_SKIP() << w.error;
+  auto sky = std::make_shared<SkyMaterial>(*SkyMaterial::preset("clear_day"));
+  w.h.addScene("sky", [&](Scene&) {
+    Sky::setMaterial(sky);
+    GameObject* cam = GameObject::create("Main Camera");
+    cam->setTag("MainCamera");
+    cam->transform().setEulerAngles({-6, 0, 0});
+    cam->addComponent<Camera>();
+    // The sun a little above the horizon, ahead.
+    GameObject* sun = GameObject::create("Sun");
+    sun->transform().setEulerAngles({8, 180, 0});
+    sun->addComponent<Light>();
+    GameObject* box = GameObject::create("Box");
+    box->transform().setPosition({1.5f, 0, 6});
+    box->addComponent<MeshRenderer>(Mesh::box(), Material::makeLit({0.8f, 0.2f, 0.2f, 1}));
+  });
+  w.h.load("sky");
+  w.h.step(2);
+  int width = 0, height = 0;
+  const std::vector<std::uint8_t> small = w.grab(width, height);
+  sky->stars = 1e-6f;
+  w.h.step(2);
+  const std::vector<std::uint8_t> full = w.grab(width, height);
+  ASSERT_EQ(small.size(), full.size());
+  ASSERT_EQ(small.size(), 1280u * 720u * 4u);
+  // The box stands right of the sun (rows counted from the bottom): its pixels are the same in both.
+  const auto at = [&](const std::vector<std::uint8_t>& px, int x, int y, int k) { return px[(static_cast<std::size_t>(y) * 1280 + x) * 4 + k]; };
+  for (int y = 250; y < 340; ++y)
+    for (int x = 760; x < 850; ++x)
+      for (int k = 0; k < 3; ++k) ASSERT_EQ(at(small, x, y, k), at(full, x, y, k)) << x << ", " << y;
+  EXPECT_GT(at(small, 800, 300, 0), at(small, 800, 300, 2) + 20) << "the box shows there";
+  double sum = 0;
+  int worst = 0, bright = 0;
+  for (int y = 0; y < 720; ++y)
+    for (int x = 0; x < 1280; ++x) {
+      for (int k = 0; k < 3; ++k) {
+        const int d = std::abs(at(small, x, y, k) - at(full, x, y, k));
+        sum += d;
+        worst = std::max(worst, d);
+      }
+      bright += at(full, x, y, 0) > 250 && at(full, x, y, 1) > 250;
+    }
+  EXPECT_GT(bright, 500) << "the sun is in view";
+  EXPECT_LT(sum / (1280.0 * 720.0 * 3.0), 0.5);
+  EXPECT_LE(worst, 6);
 }
 
 }  // namespace
