@@ -755,8 +755,9 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
 
   // The sky of a viewport of width x height pixels, drawn into a target of a quarter of its
   // size, at least 320 x 180 (the clouds' soft edges and the sun's disc, whose edge already
-  // fades over several pixels, look the same): it shades a sixteenth of the pixels, before the
-  // opaque surfaces, so the renderer's threads fill it while this one sorts the scene. False
+  // fades over several pixels, look the same): at full resolution it shades a sixteenth of the
+  // pixels, before the opaque surfaces, so the renderer's threads fill it while this one sorts
+  // the scene. False
   // (the sky then drawn in full) when there is no such target.
   bool drawSmallSky(const SkyMaterial& s, const glm::mat4& viewProj, vec3 eye, GLsizei width, GLsizei height) {
     const GLsizei w = std::min(width, std::max<GLsizei>(320, (width + 3) / 4));
@@ -765,9 +766,9 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     glBindFramebuffer(GL_FRAMEBUFFER, skyFbo_);
     glViewport(0, 0, w, h);
     glDisable(GL_SCISSOR_TEST);
-    drawSky(s, viewProj, eye);
+    const bool drawn = drawSky(s, viewProj, eye);
     glBindFramebuffer(GL_FRAMEBUFFER, viewFbo_);
-    return true;
+    return drawn;
   }
 
   // The small sky stretched, filtered, over the viewport's pixels that nothing covers: at the
@@ -824,7 +825,8 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     skyFbo_ = skyColor_ = 0, skyW_ = skyH_ = 0;
   }
 
-  void drawSky(const SkyMaterial& s, const glm::mat4& viewProj, vec3 eye) {
+  // False when no sky program compiled (nothing drawn).
+  bool drawSky(const SkyMaterial& s, const glm::mat4& viewProj, vec3 eye) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
@@ -838,7 +840,7 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     if (!prog) {
       glDepthMask(GL_TRUE);
       glEnable(GL_CULL_FACE);
-      return;
+      return false;
     }
     glUseProgram(prog);
     if (clouds) {
@@ -880,6 +882,7 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glDepthMask(GL_TRUE);
     glEnable(GL_CULL_FACE);
+    return true;
   }
 
   // A new camera pass: the frame's uniforms reach each program variant when it is first used in it.
