@@ -17,6 +17,14 @@ namespace {
 constexpr float kTau = 2 * std::numbers::pi_v<float>;
 constexpr int kRate = 44100;
 
+// A file's bytes; false when it cannot be opened.
+bool readBytes(const std::string& path, std::vector<std::uint8_t>& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return true;
+}
+
 std::uint32_t readU32(const std::uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24); }
 std::uint16_t readU16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
 
@@ -142,21 +150,18 @@ std::shared_ptr<AudioClip> AudioClip::decodeWav(std::span<const std::uint8_t> by
 }
 
 std::shared_ptr<AudioClip> AudioClip::loadWav(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
   std::string name = path.substr(path.find_last_of('/') + 1);
   if (const auto dot = name.rfind('.'); dot != std::string::npos) name.resize(dot);
-  if (!in) {
+  std::vector<std::uint8_t> bytes;
+  if (!readBytes(path, bytes)) {
     logWarning("Sound file \"" + path + "\" cannot be read");
     return nullptr;
   }
-  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   auto clip = decodeWav(bytes, name);
   if (!clip) return nullptr;
   clip->remake_ = [path, name] {
-    std::ifstream again(path, std::ios::binary);
-    if (!again) return std::vector<float>();
-    const std::vector<std::uint8_t> b((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>());
-    auto c = decodeWav(b, name);
+    std::vector<std::uint8_t> again;
+    auto c = readBytes(path, again) ? decodeWav(again, name) : nullptr;
     return c ? std::move(c->samples_) : std::vector<float>();
   };
   return clip;

@@ -547,14 +547,6 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
       glDisable(GL_DEPTH_TEST);
       glDisable(GL_CULL_FACE);
       glDisable(GL_BLEND);
-      glUseProgram(stretchProg_);
-      // Texel centres from the corner's first to its last, so the filter never reaches the
-      // stale texels beyond it; pixel for pixel at full scale.
-      const float tw = static_cast<float>(sceneW_), th = static_cast<float>(sceneH_);
-      const float inset = full ? 0.0f : 0.5f;
-      glUniform2f(glGetUniformLocation(stretchProg_, "uFrom"), inset / tw, inset / th);
-      glUniform2f(glGetUniformLocation(stretchProg_, "uSpan"), (static_cast<float>(viewW_) - 2 * inset) / tw,
-                  (static_cast<float>(viewH_) - 2 * inset) / th);
       glActiveTexture(GL_TEXTURE0);
       glBindTexture(GL_TEXTURE_2D, sceneColor_);
       // Stretched, filtered; at full scale the texels as they are (a plain copy of rows).
@@ -564,10 +556,13 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
         sceneFilter_ = filter;
       }
-      glBindVertexArray(emptyVao_);
       glScissor(screenBox.x, screenBox.y, screenBox.w, screenBox.h);
       glEnable(GL_SCISSOR_TEST);
-      glDrawArrays(GL_TRIANGLES, 0, 6);
+      // Texel centres from the corner's first to its last, so the filter never reaches the
+      // stale texels beyond it; pixel for pixel at full scale.
+      const float tw = static_cast<float>(sceneW_), th = static_cast<float>(sceneH_);
+      const float inset = full ? 0.0f : 0.5f;
+      stretchBound({inset / tw, inset / th}, {(static_cast<float>(viewW_) - 2 * inset) / tw, (static_cast<float>(viewH_) - 2 * inset) / th});
       glDisable(GL_SCISSOR_TEST);
     }
     // The UI canvases over the 3D picture.
@@ -757,8 +752,7 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
   // size, at least 320 x 180 (the clouds' soft edges and the sun's disc, whose edge already
   // fades over several pixels, look the same): at full resolution it shades a sixteenth of the
   // pixels, before the opaque surfaces, so the renderer's threads fill it while this one sorts
-  // the scene. False
-  // (the sky then drawn in full) when there is no such target.
+  // the scene. False (the sky then drawn in full) when there is no such target.
   bool drawSmallSky(const SkyMaterial& s, const glm::mat4& viewProj, vec3 eye, GLsizei width, GLsizei height) {
     const GLsizei w = std::min(width, std::max<GLsizei>(320, (width + 3) / 4));
     const GLsizei h = std::min(height, std::max<GLsizei>(180, (height + 3) / 4));
@@ -780,16 +774,32 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     glDepthRange(1, 1);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
-    glUseProgram(stretchProg_);
-    glUniform2f(glGetUniformLocation(stretchProg_, "uFrom"), 0, 0);
-    glUniform2f(glGetUniformLocation(stretchProg_, "uSpan"), 1, 1);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, skyColor_);
-    glBindVertexArray(emptyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 6);
+    stretchBound({0, 0}, {1, 1});
     glDepthRange(0, 1);
     glDepthMask(GL_TRUE);
     glEnable(GL_CULL_FACE);
+  }
+
+  // The texture bound to unit 0 over the whole viewport, its texels from `from` across `span`
+  // (in texture coordinates), by the stretch program.
+  void stretchBound(vec2 from, vec2 span) {
+    glUseProgram(stretchProg_);
+    glUniform2f(glGetUniformLocation(stretchProg_, "uFrom"), from.x, from.y);
+    glUniform2f(glGetUniformLocation(stretchProg_, "uSpan"), span.x, span.y);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+  }
+
+  // A colour texture of w x h in the software renderer's BGRA order, clamped at its edges.
+  static void makeColourTarget(GLuint tex, int w, int h, GLint filter) {
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   }
 
   // The small sky's colour target (no depth: the sky covers all of it), made again at a new size.
@@ -800,12 +810,7 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
       glGenFramebuffers(1, &skyFbo_);
       glGenTextures(1, &skyColor_);
     }
-    glBindTexture(GL_TEXTURE_2D, skyColor_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    makeColourTarget(skyColor_, w, h, GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, skyFbo_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, skyColor_, 0);
     const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
@@ -1325,13 +1330,8 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     framesTargetTooBig_ = 0;
     glGenFramebuffers(1, &sceneFbo_);
     glGenTextures(1, &sceneColor_);
-    glBindTexture(GL_TEXTURE_2D, sceneColor_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    makeColourTarget(sceneColor_, w, h, GL_NEAREST);
     sceneFilter_ = GL_NEAREST;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glGenRenderbuffers(1, &sceneDepth_);
     glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
