@@ -19,6 +19,9 @@ class RenderBackend {
   virtual void drawScene(RenderSystem& scene) = 0;
   /// After the overlay callbacks: the overlay's records, above everything.
   virtual void drawOverlay(RenderSystem& scene) = 0;
+  /// A newly built scene is about to be drawn for the first time: what the back end made for
+  /// the scenes before it and this one does not draw with can go.
+  virtual void sceneChanged(const RenderSystem& scene) { (void)scene; }
   /// Reads the finished picture as RGBA8, bottom row first; false when there is no picture.
   virtual bool readPixels(int& width, int& height, std::vector<std::uint8_t>& rgba) {
     (void)width, (void)height, (void)rgba;

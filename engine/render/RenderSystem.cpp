@@ -146,6 +146,14 @@ DrawList RenderSystem::collect(const Camera& camera, bool mergeStill) const {
   return list;
 }
 
+std::vector<const Material*> RenderSystem::materials() const {
+  prune(renderers_);
+  std::vector<const Material*> out;
+  out.reserve(renderers_.size());
+  for (const auto& ref : renderers_) out.push_back(ref->material ? ref->material.get() : &defaultMaterial());
+  return out;
+}
+
 void RenderSystem::requestScreenshot(std::string path) { screenshots_.push_back(std::move(path)); }
 
 void RenderSystem::add(Renderer& r) { addLive(renderers_, r); }
@@ -162,6 +170,11 @@ void RenderSystem::draw() {
     renderScale = adaptiveScale.scale(drawnView_);
   }
   drawStats_ = {};
+  const std::uint64_t built = Engine::current().scenes().buildCount();
+  if (built != drawnBuild_) {
+    drawnBuild_ = built;
+    backend_->sceneChanged(*this);
+  }
   backend_->drawScene(*this);
 }
 

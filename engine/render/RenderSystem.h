@@ -78,6 +78,8 @@ class RenderSystem : public System {
   DrawList collect(const Camera& camera, bool mergeStill = false) const;
   /// Every registered camera, enabled or not (used by Camera::main()).
   std::vector<Camera*> allCameras() const;
+  /// The materials of every registered renderer, shown or not (the default one for those without).
+  std::vector<const Material*> materials() const;
 
   // [SECTION] Sky, ambient light, fog
   SkyMaterialRef sky = SkyMaterial::preset("clear_day");
@@ -156,6 +158,7 @@ class RenderSystem : public System {
   AdaptiveRenderScale::View drawnView_ = AdaptiveRenderScale::Full;  // what the last frame showed
   std::vector<CameraRecord> lastFrame_;
   std::uint64_t framesDrawn_ = 0;
+  std::uint64_t drawnBuild_ = 0;  // the scene build last drawn
   DrawStats drawStats_;
   bool recording_ = false;
   bool skipPicture_ = false;

@@ -43,7 +43,7 @@ constexpr int kMaxLights = 4;
 // UNLIT, TWO_SIDED) rather than branching on uniforms, since software renderers pay for both
 // sides of a branch. Fog, the lights after the first and emission are per vertex and cost
 // little, so every variant has them (no fog, one light and no emission add nothing): each
-// program the software renderer compiles holds about a megabyte for the rest of the run.
+// program the software renderer holds takes about a megabyte while a scene draws with it.
 const char* kMeshVs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -386,6 +386,38 @@ GLuint program(const char* vs, const char* fs, const char* what) {
   return p;
 }
 
+// A linked program as the driver saves it (a few kilobytes), to make it again without the
+// compiler, whose working set (about 6 MB, built again by the first compile after it was let
+// go) is most of what making a program costs in memory.
+struct ProgramBinary {
+  GLenum format = 0;
+  std::vector<std::uint8_t> bytes;
+};
+
+ProgramBinary binaryOf(GLuint p) {
+  ProgramBinary b;
+  GLint length = 0;
+  glGetProgramiv(p, GL_PROGRAM_BINARY_LENGTH, &length);
+  if (length <= 0) return b;
+  b.bytes.resize(static_cast<std::size_t>(length));
+  GLsizei got = 0;
+  glGetProgramBinary(p, length, &got, &b.format, b.bytes.data());
+  b.bytes.resize(static_cast<std::size_t>(std::max(got, 0)));
+  return b;
+}
+
+// The program made from a saved binary; 0 when there is none or the driver does not take it.
+GLuint programFrom(const ProgramBinary& b) {
+  if (b.bytes.empty()) return 0;
+  const GLuint p = glCreateProgram();
+  glProgramBinary(p, b.format, b.bytes.data(), static_cast<GLsizei>(b.bytes.size()));
+  GLint ok = 0;
+  glGetProgramiv(p, GL_LINK_STATUS, &ok);
+  if (ok) return p;
+  glDeleteProgram(p);
+  return 0;
+}
+
 vec3 rgb(Color c) { return {c.r, c.g, c.b}; }
 
 struct MeshVertex {
@@ -460,6 +492,7 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, color)));
     glBindVertexArray(0);
     white_ = Texture::solid(Color::white(), 2);
+    compileAhead();
     compiled();
     return true;
   }
@@ -577,6 +610,51 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     drawCanvases(*this, true);
     drawOverlayRecords(*this, true);
     end2d();
+  }
+
+  // Each linked program holds about a megabyte on the software renderer, and each texture its
+  // pixels: before a new scene is first drawn, those that only the scenes before it drew with
+  // go (the mesh programs and the textures its renderers' materials do not use, the skies but
+  // its own), so that what it makes and uploads takes their place. Textures go only when their
+  // pixels can be made again and nothing but one holder (their maker's cache) has them. A later
+  // scene that draws with them makes them again: programs from their binaries (see compileAhead).
+  void sceneChanged(const RenderSystem& rs) override {
+    std::array<bool, 16> wanted{};
+    wanted[0] = true;  // the plainest: the fallback of the others
+    std::vector<const Texture*> held;
+    for (const Material* m : rs.materials()) {
+      wanted[variantOf(*m) & 15u] = true;
+      if (m->mainTexture) held.push_back(m->mainTexture.get());
+    }
+    const SkyMaterial* sky = rs.placeSky ? rs.placeSky.get() : rs.sky.get();
+    const unsigned skyFlags = sky ? skyVariantOf(*sky) : 0u;
+    if (skyFlags & kSkyTextured) held.push_back(sky->texture.get());
+    if (skyFlags & kSkyClouds) held.push_back(textures::clouds().get());
+    if (skyFlags & kSkyStars) held.push_back(textures::stars().get());
+    std::sort(held.begin(), held.end());
+    for (std::size_t f = 0; f < variants_.size(); ++f) {
+      MeshProgram& p = variants_[f];
+      if (!p.id || wanted[f]) continue;
+      if (current_ == &p) current_ = nullptr;
+      if (variantBinaries_[f].bytes.empty()) variantBinaries_[f] = binaryOf(p.id);
+      glDeleteProgram(p.id);
+      p = MeshProgram{};
+    }
+    for (std::size_t f = 0; f < skyVariants_.size(); ++f) {
+      if (!skyVariants_[f] || (sky && f == skyFlags)) continue;
+      if (skyBinaries_[f].bytes.empty()) skyBinaries_[f] = binaryOf(skyVariants_[f]);
+      glDeleteProgram(skyVariants_[f]);
+      skyVariants_[f] = 0;
+    }
+    for (auto it = textures_.begin(); it != textures_.end();) {
+      const TextureRef t = it->second.texture.lock();  // one more holder while it is looked at
+      if (t && t != white_ && !t->hasPixels() && t.use_count() <= 2 && !std::binary_search(held.begin(), held.end(), t.get())) {
+        glDeleteTextures(1, &it->second.id);
+        it = textures_.erase(it);
+      } else {
+        ++it;
+      }
+    }
   }
 
   bool readPixels(int& w, int& h, std::vector<std::uint8_t>& rgba) override {
@@ -837,10 +915,11 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
-    const bool clouds = !s.texture && s.cloudCover > 0, stars = !s.texture && s.stars > 0;
-    // Each kind of sky has its variant compiled when one is first drawn, the plain one (also the
+    const unsigned flags = skyVariantOf(s);
+    const bool clouds = (flags & kSkyClouds) != 0, stars = (flags & kSkyStars) != 0;
+    // Each kind of sky has its program made when one is first drawn, the plain one (also the
     // fallback) too: a program holds about a megabyte.
-    GLuint prog = skyVariant(s.texture ? kSkyTextured : (clouds ? kSkyClouds : 0u) | (stars ? kSkyStars : 0u));
+    GLuint prog = skyVariant(flags);
     if (!prog) prog = skyVariant(0);
     if (!prog) {
       glDepthMask(GL_TRUE);
@@ -902,14 +981,55 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
   }
 
   enum : unsigned { kSkyTextured = 1, kSkyClouds = 2, kSkyStars = 4 };
-  GLuint skyVariant(unsigned flags) {
-    GLuint& p = skyVariants_[flags & 7u];
-    if (p || skyFailed_[flags & 7u]) return p;
+  // The sky program variant a sky draws with.
+  static unsigned skyVariantOf(const SkyMaterial& s) {
+    if (s.texture) return kSkyTextured;
+    return (s.cloudCover > 0 ? kSkyClouds : 0u) | (s.stars > 0 ? kSkyStars : 0u);
+  }
+  // The sky and mesh programs a material or sky can ask for (see skyVariantOf, variantOf).
+  static constexpr std::array<unsigned, 5> kSkyKinds = {0, kSkyTextured, kSkyClouds, kSkyStars, kSkyClouds | kSkyStars};
+  static constexpr std::array<unsigned, 10> kMeshKinds = {0, kTex, kSpec, kTex | kSpec, kTwoSided, kTex | kTwoSided,
+                                                          kSpec | kTwoSided, kTex | kSpec | kTwoSided, kUnlit, kUnlit | kTex};
+  static GLuint compileSky(unsigned flags) {
     std::string src = "#version 330 core\n";
     if (flags & kSkyTextured) src += "#define TEXTURED 1\n";
     if (flags & kSkyClouds) src += "#define CLOUDS 1\n";
     if (flags & kSkyStars) src += "#define STARS 1\n";
-    p = program((src + kSkyVs).c_str(), (src + kSkyFs).c_str(), "sky");
+    return program((src + kSkyVs).c_str(), (src + kSkyFs).c_str(), "sky");
+  }
+  static GLuint compileMesh(unsigned flags) {
+    std::string src = "#version 330 core\n";
+    if (flags & kTex) src += "#define TEX 1\n";
+    if (flags & kSpec) src += "#define SPEC 1\n";
+    if (flags & kUnlit) src += "#define UNLIT 1\n";
+    if (flags & kTwoSided) src += "#define TWO_SIDED 1\n";
+    return program((src + kMeshVs).c_str(), (src + kMeshFs).c_str(), "mesh");
+  }
+
+  // Every sky and mesh program but the plainest mesh one is compiled at the start, while the
+  // compiler is busy with the first screen's programs anyway, and kept only as its binary: a
+  // program is then made from it when first drawn with, and let go when a scene no longer
+  // draws with it, without the compiler's working set coming back each time.
+  void compileAhead() {
+    for (unsigned f : kSkyKinds) {
+      const GLuint p = compileSky(f);
+      skyBinaries_[f] = binaryOf(p);
+      if (p) glDeleteProgram(p);
+    }
+    for (unsigned f : kMeshKinds) {
+      if (variants_[f].id) continue;
+      const GLuint p = compileMesh(f);
+      variantBinaries_[f] = binaryOf(p);
+      if (p) glDeleteProgram(p);
+    }
+  }
+
+  GLuint skyVariant(unsigned flags) {
+    GLuint& p = skyVariants_[flags & 7u];
+    if (p || skyFailed_[flags & 7u]) return p;
+    p = programFrom(skyBinaries_[flags & 7u]);
+    if (p) return p;
+    p = compileSky(flags);
     compiled();
     skyFailed_[flags & 7u] = p == 0;
     return p;
@@ -918,13 +1038,11 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
   MeshProgram& variant(unsigned flags) {
     MeshProgram& p = variants_[flags & 15u];
     if (p.id || p.failed) return p;
-    std::string src = "#version 330 core\n";
-    if (flags & kTex) src += "#define TEX 1\n";
-    if (flags & kSpec) src += "#define SPEC 1\n";
-    if (flags & kUnlit) src += "#define UNLIT 1\n";
-    if (flags & kTwoSided) src += "#define TWO_SIDED 1\n";
-    p.id = program((src + kMeshVs).c_str(), (src + kMeshFs).c_str(), "mesh");
-    compiled();
+    p.id = programFrom(variantBinaries_[flags & 15u]);
+    if (!p.id) {
+      p.id = compileMesh(flags);
+      compiled();
+    }
     p.failed = p.id == 0;
     if (!p.id) return p;
     const auto loc = [&](const char* n) { return glGetUniformLocation(p.id, n); };
@@ -962,6 +1080,12 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     glUniform1f(u.fogDensity, fog_.enabled ? fog_.density : 0.0f);
     glUniform1i(u.tex, 0);
     return true;
+  }
+
+  // The mesh program variant a material draws with.
+  static unsigned variantOf(const Material& m) {
+    return (m.mainTexture ? kTex : 0u) | (m.unlit ? kUnlit : 0u) | (!m.unlit && m.specular > 0 ? kSpec : 0u) |
+           (m.doubleSided && !m.unlit ? kTwoSided : 0u);
   }
 
   static bool emits(const Material& m) { return m.emission.r > 0 || m.emission.g > 0 || m.emission.b > 0; }
@@ -1023,8 +1147,7 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     if (!gm || !gm->count) return;
     const Material& m = *head.material;
     const float specular = std::clamp(m.specular, 0.0f, 1.0f);
-    const unsigned flags = (m.mainTexture ? kTex : 0u) | (m.unlit ? kUnlit : 0u) | (!m.unlit && specular > 0 ? kSpec : 0u) |
-                           (m.doubleSided && !m.unlit ? kTwoSided : 0u);
+    const unsigned flags = variantOf(m);
     if (!useVariant(flags)) return;
     glBindVertexArray(gm->vao);
     if (!baseInstance_) pointInstances(first);
@@ -1397,6 +1520,9 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
   std::array<GLuint, 8> skyVariants_{};
   std::array<bool, 8> skyFailed_{};
   std::array<MeshProgram, 16> variants_;
+  // Every program a sky or mesh can ask for, to make it when drawn with (see compileAhead).
+  std::array<ProgramBinary, 16> variantBinaries_;
+  std::array<ProgramBinary, 8> skyBinaries_;
   MeshProgram* current_ = nullptr;
   std::uint64_t passStamp_ = 0;
   glm::mat4 passViewProj_{1.0f};

@@ -80,6 +80,84 @@ TEST(GlWindow, APictureThatCanBeMadeAgainKeepsNoPixelsOnceDrawn) {
   EXPECT_TRUE(owned->hasPixels());
 }
 
+// What only a place left behind drew with (its textures, its sky's and its surfaces' programs)
+// goes when the next scene comes; what that scene's renderers hold stays, drawn or not. Back in
+// the place, its textures are made again and it looks as it did.
+TEST(GlWindow, WhatOnlyAPlaceLeftBehindDrewWithGoesWhenTheNextSceneComes) {
+  WindowedHarness w;
+  if (!w.window) GTEST_SKIP() << w.error;
+  int madeLeft = 0, madeHeld = 0;
+  const auto counted = [](int& made) {
+    return [&made](std::vector<std::uint8_t>& px) {
+      ++made;
+      for (std::size_t i = 0; i < px.size(); ++i) px[i] = i % 4 == 3 ? 255 : static_cast<std::uint8_t>((i / 4 % 7) * 30 + i % 4 * 20);
+      return true;
+    };
+  };
+  TextureRef left = Texture::deferred(32, 32, "left", counted(madeLeft));
+  TextureRef held = Texture::deferred(32, 32, "held", counted(madeHeld));
+  const auto textured = [](const TextureRef& t, bool unlit) {
+    auto m = unlit ? Material::makeUnlit(Color::white()) : Material::makeLit(Color::white());
+    m->mainTexture = t;
+    return m;
+  };
+  const auto box = [](const char* name, vec3 at, MaterialRef m) {
+    GameObject* b = GameObject::create(name);
+    b->transform().setPosition(at);
+    b->addComponent<MeshRenderer>(Mesh::box(), std::move(m));
+  };
+  const auto camera = [](CameraClear clear) {
+    GameObject* cam = GameObject::create("Main Camera");
+    cam->setTag("MainCamera");
+    cam->addComponent<Camera>()->clear = clear;
+    GameObject* sun = GameObject::create("Sun");
+    sun->transform().setEulerAngles({40, 30, 0});
+    sun->addComponent<Light>();
+  };
+  auto sky = std::make_shared<SkyMaterial>(*SkyMaterial::preset("clear_day"));
+  sky->cloudCover = 0;  // still: clouds drift with the clock
+  w.h.addScene("place", [&](Scene&) {
+    Sky::setMaterial(sky);
+    camera(CameraClear::Sky);
+    box("Left", {-1.2f, 0, 5}, textured(left, true));
+    box("Held", {1.2f, 0, 5}, textured(held, false));
+  });
+  // A menu: a sky of another kind behind a solid backdrop, and a renderer behind the camera
+  // that holds one of the textures.
+  w.h.addScene("menu", [&](Scene&) {
+    Sky::setMaterial(SkyMaterial::preset("clear_day"));
+    camera(CameraClear::SolidColor);
+    box("Behind", {0, 0, -5}, textured(held, false));
+  });
+  const auto show = [&](const char* scene) {
+    w.h.load(scene);
+    w.h.step(3);
+  };
+  show("place");
+  int width = 0, height = 0;
+  const std::vector<std::uint8_t> before = w.grab(width, height);
+  // Both boxes show their texture (it varies along a row), the sky between them does not.
+  const auto changes = [&](int x0, int x1) {
+    int n = 0;
+    for (int x = x0; x < x1; ++x) n += before[(90u * width + x) * 4] != before[(90u * width + x + 1) * 4];
+    return n;
+  };
+  EXPECT_GT(changes(108, 132), 4);
+  EXPECT_GT(changes(188, 212), 4);
+  EXPECT_EQ(changes(150, 170), 0);
+  show("menu");
+  EXPECT_EQ(madeLeft, 1);
+  EXPECT_EQ(madeHeld, 1);
+  show("place");
+  EXPECT_EQ(madeLeft, 2) << "let go, and made again when drawn";
+  EXPECT_EQ(madeHeld, 1) << "held by the menu's renderer, kept";
+  const std::vector<std::uint8_t> after = w.grab(width, height);
+  ASSERT_EQ(before.size(), after.size());
+  int differing = 0;
+  for (std::size_t i = 0; i < before.size(); ++i) differing += before[i] != after[i];
+  EXPECT_EQ(differing, 0) << "the place looks as it did, its programs compiled again";
+}
+
 TEST(GlWindow, APictureFirstDrawnAtItsSizeIsAveragedOnceDrawnSmaller) {
   WindowedHarness w;
   if (!w.window) GTEST_SKIP() << w.error;
