@@ -420,6 +420,9 @@ const std::vector<Mesh::Lod>& Mesh::lods() const {
   if (lodRecipe_) {
     lods_ = lodRecipe_();
     lodRecipe_ = nullptr;
+    if (sealed_)
+      for (const Lod& l : lods_)
+        if (l.mesh) l.mesh->seal();
   }
   return lods_;
 }
@@ -427,7 +430,7 @@ const std::vector<Mesh::Lod>& Mesh::lods() const {
 const Mesh& Mesh::detailFor(float tolerance) const {
   const Mesh* pick = this;
   for (const Lod& l : lods())
-    if (l.error <= tolerance && l.mesh && !l.mesh->indices.empty()) pick = l.mesh.get();
+    if (l.error <= tolerance && l.mesh && l.mesh->triangleCount() > 0) pick = l.mesh.get();
   return *pick;
 }
 
@@ -436,7 +439,42 @@ void Mesh::setLodRecipe(std::function<std::vector<Lod>()> recipe) {
   lods_.clear();
 }
 
+void Mesh::seal() {
+  if (sealed_) return;
+  sealed_ = true;
+  // What a draw shows of a colour: 8 bits a channel, the same when read back from a copy.
+  const auto eightBits = [](float v) { return std::round(std::clamp(v, 0.0f, 1.0f) * 255.0f) / 255.0f; };
+  for (Color& c : colors) c = {eightBits(c.r), eightBits(c.g), eightBits(c.b), eightBits(c.a)};
+  for (const Lod& l : lods_)
+    if (l.mesh) l.mesh->seal();
+}
+
+const Mesh& Mesh::data() const {
+  if (readBack_) {
+    Mesh& self = const_cast<Mesh&>(*this);  // the same data, back in memory
+    const std::function<void(Mesh&)> readBack = std::move(self.readBack_);
+    self.readBack_ = nullptr;
+    readBack(self);
+  }
+  return *this;
+}
+
+bool Mesh::releaseData(std::function<void(Mesh&)> readBack) {
+  if (!sealed_ || readBack_ || !readBack || positions.empty()) return false;
+  heldVertices_ = positions.size();
+  heldIndices_ = indices.size();
+  std::vector<vec3>().swap(positions);
+  std::vector<vec3>().swap(normals);
+  std::vector<vec2>().swap(uvs);
+  std::vector<Color>().swap(colors);
+  std::vector<std::uint32_t>().swap(indices);
+  readBack_ = std::move(readBack);
+  return true;
+}
+
 void Mesh::markChanged() {
+  sealed_ = false;
+  readBack_ = nullptr;
   lodRecipe_ = nullptr;
   lods_.clear();
   normals.resize(positions.size(), vec3(0, 1, 0));
@@ -455,7 +493,9 @@ void Mesh::markChanged() {
   ++version_;
 }
 
-float strayOf(const Mesh& fine, const Mesh& coarse) {
+float strayOf(const Mesh& fineMesh, const Mesh& coarseMesh) {
+  const Mesh& fine = fineMesh.data();
+  const Mesh& coarse = coarseMesh.data();
   float worst = 0;
   for (const vec3& p : fine.positions) {
     float best = std::numeric_limits<float>::max();

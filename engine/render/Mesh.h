@@ -119,16 +119,34 @@ class Mesh : public std::enable_shared_from_this<Mesh> {
   std::vector<Color> colors;
   std::vector<std::uint32_t> indices;
 
-  std::size_t vertexCount() const { return positions.size(); }
-  std::size_t triangleCount() const { return indices.size() / 3; }
+  /// How many vertices and triangles the mesh has (also while its vectors are let go).
+  std::size_t vertexCount() const { return readBack_ ? heldVertices_ : positions.size(); }
+  std::size_t triangleCount() const { return (readBack_ ? heldIndices_ : indices.size()) / 3; }
   /// Local bounds (computed again by markChanged()).
   const Bounds& bounds() const { return bounds_; }
   /// Sets smooth normals from the triangles (area-weighted).
   void recalculateNormals();
   /// Makes every array the length of positions, recomputes the bounds and tells the back end.
+  /// A sealed mesh that changes anyway is its own again (not sealed).
   void markChanged();
   /// Changes whenever the mesh changes, so the back end knows when to upload again.
   std::uint64_t version() const { return version_; }
+
+  // [SECTION] Shared meshes
+  /// Marks a mesh that is shared and never changes again (a made asset, a merge of still
+  /// meshes): its colours are kept at the 8 bits a channel that drawing keeps, its stand-ins
+  /// are sealed with it, and a back end that can read its own copy back may let the vectors go
+  /// once it holds that copy, so that the mesh is in memory once, not twice.
+  void seal();
+  bool sealed() const { return sealed_; }
+  /// The mesh with its vectors in memory: read back, the same as they were, if a back end let
+  /// them go. Call it before reading the vectors of a sealed mesh that may have been drawn.
+  const Mesh& data() const;
+  /// Whether the vectors are in memory (false from releaseData until the next data()).
+  bool hasData() const { return !readBack_; }
+  /// For back ends: lets a sealed mesh's vectors go; `readBack` fills them again, as they were,
+  /// on the next data(). False (and nothing goes) for a mesh that is not sealed or has none.
+  bool releaseData(std::function<void(Mesh&)> readBack);
 
   // [SECTION] Level of detail
   /// A coarser stand-in for the mesh when it is drawn small. `error` is how far (in the mesh's
@@ -156,6 +174,10 @@ class Mesh : public std::enable_shared_from_this<Mesh> {
   std::string name_ = "mesh";
   Bounds bounds_;
   std::uint64_t version_ = 1;
+  bool sealed_ = false;
+  // While the vectors are let go: how to get them back, and how many there were.
+  std::function<void(Mesh&)> readBack_;
+  std::size_t heldVertices_ = 0, heldIndices_ = 0;
   mutable std::function<std::vector<Lod>()> lodRecipe_;
   mutable std::vector<Lod> lods_;
 };

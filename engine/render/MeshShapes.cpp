@@ -431,9 +431,10 @@ std::shared_ptr<Mesh> mergeParts(std::span<const Mesh::Part> parts, std::string 
   std::size_t vertices = 0, indices = 0;
   for (const Mesh::Part& p : parts) {
     if (!p.mesh) continue;
-    coloured = coloured || !p.mesh->colors.empty() || p.color != Color::white();
-    vertices += p.mesh->vertexCount();
-    indices += p.mesh->indices.size();
+    const Mesh& src = p.mesh->data();
+    coloured = coloured || !src.colors.empty() || p.color != Color::white();
+    vertices += src.vertexCount();
+    indices += src.indices.size();
   }
   out->positions.reserve(vertices);
   out->normals.reserve(vertices);

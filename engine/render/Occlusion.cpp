@@ -144,7 +144,8 @@ void addSplit(std::vector<Tri>& out, vec3 a, vec3 b, vec3 c, float longest, int 
   }
 }
 
-void addTriangles(std::vector<Tri>& out, const Mesh& mesh, const glm::mat4& m, float longest) {
+void addTriangles(std::vector<Tri>& out, const Mesh& shared, const glm::mat4& m, float longest) {
+  const Mesh& mesh = shared.data();
   const auto at = [&](std::uint32_t i) { return vec3(m * glm::vec4(mesh.positions[i], 1)); };
   for (std::size_t k = 0; k + 2 < mesh.indices.size(); k += 3) {
     const std::uint32_t i0 = mesh.indices[k], i1 = mesh.indices[k + 1], i2 = mesh.indices[k + 2];
@@ -196,6 +197,7 @@ void bakeOne(Mesh& mesh, const TriangleTree& tree, const OcclusionBake& s, const
 }  // namespace
 
 void bakeOcclusion(Mesh& mesh, const OcclusionBake& settings, std::span<const Occluder> others) {
+  mesh.data();
   if (mesh.positions.empty() || settings.reach <= 0 || settings.rays <= 0) return;
   std::vector<Tri> tris;
   if (settings.self) addTriangles(tris, mesh, glm::mat4(1.0f), settings.reach);

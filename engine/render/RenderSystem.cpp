@@ -111,7 +111,7 @@ DrawList RenderSystem::collect(const Camera& camera, bool mergeStill) const {
       continue;
     }
     auto* mr = dynamic_cast<const MeshRenderer*>(r);
-    if (!mr || !mr->mesh || mr->mesh->indices.empty()) continue;
+    if (!mr || !mr->mesh || mr->mesh->triangleCount() == 0) continue;
     const Material* mat = mr->material ? mr->material.get() : &defaultMaterial();
     if (mergeStill && statics_.absorbs(*mr, *mat)) continue;
     const Bounds b = mr->worldBounds();

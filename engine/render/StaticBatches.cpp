@@ -152,6 +152,7 @@ const Mesh& StaticBatches::meshFor(Group& g) {
     parts.reserve(g.members.size());
     for (const Member& m : g.members) parts.push_back({m.mesh, m.renderer->worldMatrix(), {m.look.color.r, m.look.color.g, m.look.color.b, 1}});
     g.mesh = Mesh::merge(parts, "still meshes");
+    g.mesh->seal();  // a new merge replaces it when its members change
   }
   return *g.mesh;
 }

@@ -467,4 +467,11 @@ EnemyKit::EnemyKit() {
   engineHum = synth("engine_hum", 2.0f, [](float t, float n) {
     return 0.35f * std::sin(kTau * 95 * t) + 0.2f * std::sin(kTau * 190 * t) + 0.25f * n;
   });
+
+  // The kit's meshes are shared by every level and never change: drawn, each is held once (in GL).
+  std::vector<MeshRef> meshes = {fighter.airframe, fighter.propeller, player.airframe, player.propeller, gateRing, flakGun, streak, rocketMesh};
+  for (const Animal& a : animals) meshes.insert(meshes.end(), {a.body, a.head, a.leg, a.tail});
+  for (const Vehicle& v : vehicles) meshes.insert(meshes.end(), {v.body, v.tyre});
+  for (const MeshRef& m : meshes)
+    if (m) m->seal();
 }

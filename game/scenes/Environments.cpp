@@ -152,6 +152,7 @@ GameObject* textureOf(GameObject* go, const engine::TextureRef& texture, float r
               bake.strength = 0.55f;
               engine::bakeOcclusion(*m, bake);
             }
+            m->seal();
             return m;
           });
     }

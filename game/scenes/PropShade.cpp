@@ -28,6 +28,7 @@ void shadeLayoutProps(engine::GameObject& layout, int level, const std::vector<P
       bake.reach = 1;
       bake.strength = 0.55f;
       engine::bakeOcclusion(*r->mesh, bake, others);
+      r->mesh->seal();
       return r->mesh;
     });
   }

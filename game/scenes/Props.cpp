@@ -24,9 +24,14 @@ using engine::MeshRef;
 namespace tex = engine::textures;
 constexpr float kPi = std::numbers::pi_v<float>;
 
+// A prop's mesh made once per run and shared, sealed: drawn, it is held once (in GL).
 template <class Make>
 MeshRef cached(const std::string& key, Make&& make) {
-  return engine::MadeAssets::get<Mesh>("props/" + key, std::forward<Make>(make));
+  return engine::MadeAssets::get<Mesh>("props/" + key, [&] {
+    MeshRef m = make();
+    m->seal();
+    return m;
+  });
 }
 
 glm::mat4 at(vec3 p, vec3 euler = vec3(0), vec3 scale = vec3(1)) { return engine::poseMatrix(p, euler, scale); }
@@ -222,7 +227,9 @@ GameObject* terrain(GameObject* parent, const std::string& name, float size, vec
       const Color earth{0.5f, 0.42f, 0.32f, 1};
       return Color{c.r + (earth.r - c.r) * steep * 0.6f, c.g + (earth.g - c.g) * steep * 0.6f, c.b + (earth.b - c.b) * steep * 0.6f, 1};
     };
-    return std::make_shared<std::vector<MeshRef>>(Mesh::gridPieces(size, size, 48, 4, height, colour, name));
+    auto made = std::make_shared<std::vector<MeshRef>>(Mesh::gridPieces(size, size, 48, 4, height, colour, name));
+    for (const MeshRef& m : *made) m->seal();
+    return made;
   });
   // Drawn in pieces, so that the view draws only those in front of it, the far ones coarser.
   GameObject* go = GameObject::create(name, parent ? &parent->transform() : nullptr);
@@ -235,8 +242,9 @@ GameObject* terrain(GameObject* parent, const std::string& name, float size, vec
       return Mesh::grid(
           size, size, 16, [=](float x, float z) { return hillHeight(x, z, centre, flat, hills, seed); }, {}, name + "_collision");
     });
-    std::vector<int> indices(coarse->indices.begin(), coarse->indices.end());
-    go->addComponent<engine::MeshCollider>()->setTriangles(coarse->positions, std::move(indices));
+    const Mesh& shape = coarse->data();
+    std::vector<int> indices(shape.indices.begin(), shape.indices.end());
+    go->addComponent<engine::MeshCollider>()->setTriangles(shape.positions, std::move(indices));
   }
   return go;
 }
@@ -283,7 +291,7 @@ void shadeGround(GameObject& place, GameObject* ground, float reach, float stren
     std::vector<engine::Occluder> standing;
     const glm::mat4 toGround = glm::inverse(poseIn(place.transform(), ground->transform()));
     gatherStanding(place.transform(), place.transform(), *ground, toGround, reach, standing);
-    const Mesh& bare = *r->mesh;
+    const Mesh& bare = r->mesh->data();
     MeshRef shaded = Mesh::fromTriangles(bare.positions, bare.indices, bare.normals, bare.uvs, bare.colors, bare.name());
     engine::OcclusionBake bake;
     bake.reach = reach;

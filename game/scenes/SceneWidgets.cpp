@@ -116,7 +116,7 @@ engine::GameObject* solid(engine::GameObject* shape) {
   if (!shape || shape->getComponent<engine::Collider>()) return shape;
   auto* r = shape->getComponent<engine::MeshRenderer>();
   if (!r || !r->mesh) return shape;
-  const engine::Mesh& mesh = *r->mesh;
+  const engine::Mesh& mesh = r->mesh->data();
   std::vector<int> indices(mesh.indices.begin(), mesh.indices.end());
   shape->addComponent<engine::MeshCollider>()->setTriangles(mesh.positions, std::move(indices));
   return shape;

@@ -339,4 +339,12 @@ TargetKit::TargetKit() {
     if (auto clip = voice(line)) praise.push_back(std::move(clip));
   const char* calls[5] = {"points_ten", "points_eight", "points_six", "points_four", "points_two"};
   for (std::size_t i = 0; i < points.size(); ++i) points[i] = voice(calls[i]);
+
+  // The kit's meshes are shared by every level and never change: drawn, each is held once (in GL).
+  std::vector<engine::MeshRef> meshes = {archeryFace, plank,     f.head,  f.hair,  f.eye,  f.ponytail, f.torso,
+                                         f.dress,     f.upperArm, f.forearm, f.hand, f.thigh, f.shin,     f.shoe};
+  meshes.insert(meshes.end(), shards.begin(), shards.end());
+  for (const Bottle& b : bottles) meshes.push_back(b.mesh);
+  for (const engine::MeshRef& m : meshes)
+    if (m) m->seal();
 }

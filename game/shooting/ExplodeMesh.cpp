@@ -16,7 +16,7 @@ const engine::MethodTable& ExplodeMesh::methods() const {
 
 void ExplodeMesh::DivideMesh() {
   auto* renderer = getComponent<engine::MeshRenderer>();
-  const engine::Mesh* mesh = renderer ? renderer->mesh.get() : nullptr;
+  const engine::Mesh* mesh = renderer && renderer->mesh ? &renderer->mesh->data() : nullptr;
   if (!mesh) {
     engine::logWarning("ExplodeMesh: " + name() + " has no mesh to divide");
     return;

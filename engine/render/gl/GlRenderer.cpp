@@ -497,7 +497,13 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     return true;
   }
 
+  GlRenderer() { ++renderers_; }
+
   ~GlRenderer() override {
+    // Meshes whose only copy is here get theirs back while the buffers still hold it.
+    for (auto& [k, g] : meshes_)
+      if (const std::shared_ptr<const Mesh> m = g.mesh.lock(); m && !m->hasData()) m->data();
+    --renderers_;
     freeSceneTarget();
     freeSkyTarget();
     for (auto& [k, m] : meshes_) freeMesh(m);
@@ -723,6 +729,7 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     GLsizei count = 0;
     std::size_t vertices = 0;
     std::uint64_t version = 0;
+    bool coloured = false;  // uploaded with the mesh's own colours (else white)
   };
   struct GpuTexture {
     std::weak_ptr<Texture> texture;
@@ -1305,6 +1312,7 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     }
     GpuMesh& g = it->second;
     if (g.version != mesh->version()) {
+      mesh->data();  // another renderer's copy comes back before this one takes its own
       std::vector<MeshVertex> v(mesh->vertexCount());
       const bool coloured = mesh->colors.size() == v.size();
       for (std::size_t i = 0; i < v.size(); ++i) {
@@ -1323,8 +1331,50 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
       g.count = static_cast<GLsizei>(mesh->indices.size());
       g.vertices = v.size();
       g.version = mesh->version();
+      g.coloured = coloured;
     }
+    // A sealed mesh is not changed again: GL's copy is the one kept, and read back on demand
+    // (a merge, a bake, a collider or a shattering that reads it, or this renderer going).
+    if (mesh->sealed() && mesh->hasData() && renderers_ == 1)
+      const_cast<Mesh*>(mesh)->releaseData([this](Mesh& m) { readBack(m); });
     return &g;
+  }
+
+  // Fills a mesh let go after its upload from this renderer's copy: the same floats and
+  // indices, colours (sealed at 8 bits a channel) as they were, none when it had none.
+  void readBack(Mesh& mesh) {
+    const auto it = meshes_.find(&mesh);
+    if (it == meshes_.end() || it->second.mesh.lock().get() != &mesh || it->second.version != mesh.version()) {
+      logError("Mesh \"" + mesh.name() + "\": its vertices are gone with the renderer that held them");
+      return;
+    }
+    const GpuMesh& g = it->second;
+    std::vector<MeshVertex> v(g.vertices);
+    GLint64 bytes = 0;
+    glBindBuffer(GL_COPY_READ_BUFFER, g.vbo);
+    glGetBufferParameteri64v(GL_COPY_READ_BUFFER, GL_BUFFER_SIZE, &bytes);
+    if (bytes != static_cast<GLint64>(v.size() * sizeof(MeshVertex))) {  // another renderer's context is current
+      glBindBuffer(GL_COPY_READ_BUFFER, 0);
+      logError("Mesh \"" + mesh.name() + "\": its vertices cannot be read back here");
+      return;
+    }
+    mesh.indices.resize(static_cast<std::size_t>(g.count));
+    glGetBufferSubData(GL_COPY_READ_BUFFER, 0, static_cast<GLsizeiptr>(v.size() * sizeof(MeshVertex)), v.data());
+    glBindBuffer(GL_COPY_READ_BUFFER, g.ibo);
+    glGetBufferSubData(GL_COPY_READ_BUFFER, 0, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
+                       mesh.indices.data());
+    glBindBuffer(GL_COPY_READ_BUFFER, 0);
+    mesh.positions.resize(v.size());
+    mesh.normals.resize(v.size());
+    mesh.uvs.resize(v.size());
+    if (g.coloured) mesh.colors.resize(v.size());
+    for (std::size_t i = 0; i < v.size(); ++i) {
+      const MeshVertex& x = v[i];
+      mesh.positions[i] = {x.pos[0], x.pos[1], x.pos[2]};
+      mesh.normals[i] = {x.normal[0], x.normal[1], x.normal[2]};
+      mesh.uvs[i] = {x.uv[0], x.uv[1]};
+      if (g.coloured) mesh.colors[i] = {x.color[0] / 255.0f, x.color[1] / 255.0f, x.color[2] / 255.0f, x.color[3] / 255.0f};
+    }
   }
 
   void freeMesh(GpuMesh& g) {
@@ -1514,6 +1564,8 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     }
   }
 
+  // Live renderers: meshes are let go to one only, the one whose context is current.
+  static inline int renderers_ = 0;
   GLuint meshProg_ = 0;  // the plainest variant, built first to check that shaders compile
   GLuint fxProg_ = 0, uiProg_ = 0, uiFlatProg_ = 0;
   GLuint ui2dProg_ = 0;  // the 2D program in use

@@ -1,6 +1,6 @@
 // The GL back end in a real window (SDL's offscreen driver on Mesa's software renderer): what it
-// keeps in memory once it has drawn, and textures and skies kept small that draw as their full
-// form.
+// keeps in memory once it has drawn (pictures, and sealed meshes held only in GL and read back
+// the same), and textures and skies kept small that draw as their full form.
 
 #include <gtest/gtest.h>
 
@@ -294,6 +294,71 @@ TEST(GlWindow, ASmoothSkyDrawnSmallLooksAsTheSkyDrawnInFull) {
   EXPECT_GT(bright, 500) << "the sun is in view";
   EXPECT_LT(sum / (1280.0 * 720.0 * 3.0), 0.5);
   EXPECT_LE(worst, 6);
+}
+
+// A sealed mesh's vectors go once GL holds them and come back the same: for a merge that reads
+// them, while it is drawn on, and when the renderer goes. An unsealed mesh keeps its own.
+TEST(GlWindow, ASealedMeshIsHeldOnlyInGlOnceDrawnAndReadsBackTheSame) {
+  const auto same = [](const Mesh& a, const Mesh& b) {
+    return a.positions == b.positions && a.normals == b.normals && a.uvs == b.uvs && a.colors == b.colors && a.indices == b.indices;
+  };
+  // Coloured (by a tint that 8 bits cannot hold exactly) and plain; none with stand-ins.
+  const std::vector<Mesh::Part> tinted = {{Mesh::box(vec3(1.0f)), glm::mat4(1.0f), Color{0.3f, 0.61f, 0.2f, 1}}};
+  const MeshRef painted = Mesh::merge(tinted, "painted");
+  const MeshRef plain = Mesh::box(vec3(1.2f));
+  const MeshRef own = Mesh::box(vec3(0.6f));
+  for (const MeshRef& m : {painted, plain}) m->seal();
+  const Mesh paintedAsMade = *painted, plainAsMade = *plain;
+  EXPECT_EQ(paintedAsMade.colors.front().g, 156.0f / 255.0f) << "a sealed mesh's colours are what a draw shows";
+  {
+    WindowedHarness w;
+    if (!w.window) GTEST_SKIP() << w.error;
+    w.h.addScene("meshes", [&](Scene&) {
+      GameObject* cam = GameObject::create("Main Camera");
+      cam->setTag("MainCamera");
+      cam->addComponent<Camera>()->clear = CameraClear::SolidColor;  // no sky moving on
+      GameObject* sun = GameObject::create("Sun");
+      sun->transform().setEulerAngles({50, 30, 0});
+      sun->addComponent<Light>();
+      const float xs[] = {-1.6f, 0, 1.6f};
+      const MeshRef meshes[] = {painted, plain, own};
+      for (int i = 0; i < 3; ++i) {
+        GameObject* go = GameObject::create("Shape");
+        go->transform().setPosition({xs[i], 0, 5});
+        go->transform().setEulerAngles({20, 30, 0});
+        go->addComponent<MeshRenderer>(meshes[i], Material::makeLit(Color::white()));
+      }
+    });
+    w.h.load("meshes");
+    w.h.step(2);
+    int width = 0, height = 0;
+    const std::vector<std::uint8_t> first = w.grab(width, height);
+    for (const MeshRef& m : {painted, plain}) {
+      EXPECT_FALSE(m->hasData()) << m->name();
+      EXPECT_TRUE(m->positions.empty() && m->indices.empty());
+    }
+    EXPECT_EQ(painted->vertexCount(), paintedAsMade.vertexCount()) << "the counts stay while the vectors are gone";
+    EXPECT_EQ(plain->triangleCount(), plainAsMade.triangleCount());
+    EXPECT_TRUE(own->hasData());
+    EXPECT_EQ(own->vertexCount(), 24u);
+
+    // A merge reads its parts back first: the same as a merge of them as they were made.
+    const std::vector<Mesh::Part> parts = {{painted, glm::mat4(1.0f), Color::white()}, {plain, glm::mat4(1.0f), Color::white()}};
+    const std::vector<Mesh::Part> madeParts = {{std::make_shared<Mesh>(paintedAsMade), glm::mat4(1.0f), Color::white()},
+                                               {std::make_shared<Mesh>(plainAsMade), glm::mat4(1.0f), Color::white()}};
+    EXPECT_TRUE(same(*Mesh::merge(parts), *Mesh::merge(madeParts)));
+    EXPECT_TRUE(same(*painted, paintedAsMade));
+    EXPECT_TRUE(same(*plain, plainAsMade)) << "no colours come back for a mesh that had none";
+
+    // Drawn on, they go again, and the picture is the same.
+    w.h.step(2);
+    EXPECT_FALSE(painted->hasData());
+    EXPECT_EQ(w.grab(width, height), first);
+  }
+  // The renderer gives back what only it held.
+  EXPECT_TRUE(painted->hasData());
+  EXPECT_TRUE(same(*painted, paintedAsMade));
+  EXPECT_TRUE(same(*plain, plainAsMade));
 }
 
 }  // namespace
