@@ -622,8 +622,9 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
   // pixels: before a new scene is first drawn, those that only the scenes before it drew with
   // go (the mesh programs and the textures its renderers' materials do not use, the skies but
   // its own), so that what it makes and uploads takes their place. Textures go only when their
-  // pixels can be made again and nothing but one holder (their maker's cache) has them. A later
-  // scene that draws with them makes them again: programs from their binaries (see compileAhead).
+  // pixels can be made again and nothing but one holder (their maker's cache) has them, programs
+  // only when there is a binary to make them from (see compileAhead). A later scene that draws
+  // with them makes them again.
   void sceneChanged(const RenderSystem& rs) override {
     std::array<bool, 16> wanted{};
     wanted[0] = true;  // the plainest: the fallback of the others
@@ -640,15 +641,13 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     std::sort(held.begin(), held.end());
     for (std::size_t f = 0; f < variants_.size(); ++f) {
       MeshProgram& p = variants_[f];
-      if (!p.id || wanted[f]) continue;
+      if (!p.id || wanted[f] || variantBinaries_[f].bytes.empty()) continue;
       if (current_ == &p) current_ = nullptr;
-      if (variantBinaries_[f].bytes.empty()) variantBinaries_[f] = binaryOf(p.id);
       glDeleteProgram(p.id);
       p = MeshProgram{};
     }
     for (std::size_t f = 0; f < skyVariants_.size(); ++f) {
-      if (!skyVariants_[f] || (sky && f == skyFlags)) continue;
-      if (skyBinaries_[f].bytes.empty()) skyBinaries_[f] = binaryOf(skyVariants_[f]);
+      if (!skyVariants_[f] || (sky && f == skyFlags) || skyBinaries_[f].bytes.empty()) continue;
       glDeleteProgram(skyVariants_[f]);
       skyVariants_[f] = 0;
     }
