@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/render/MeshBuilder.h"
@@ -452,9 +453,7 @@ void Mesh::seal() {
 const Mesh& Mesh::data() const {
   if (readBack_) {
     Mesh& self = const_cast<Mesh&>(*this);  // the same data, back in memory
-    const std::function<void(Mesh&)> readBack = std::move(self.readBack_);
-    self.readBack_ = nullptr;
-    readBack(self);
+    std::exchange(self.readBack_, nullptr)(self);
   }
   return *this;
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/MadeAssets.h"
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -183,6 +184,17 @@ class Mesh : public std::enable_shared_from_this<Mesh> {
 };
 
 using MeshRef = std::shared_ptr<Mesh>;
+
+/// The mesh made under `key` once per run and shared (see MadeAssets), sealed as it is made:
+/// `make()` returns it; drawn, it is held once, in the back end.
+template <class Make>
+MeshRef sharedMesh(std::string_view key, Make&& make) {
+  return MadeAssets::get<Mesh>(key, [&] {
+    MeshRef m = make();
+    if (m) m->seal();
+    return m;
+  });
+}
 
 /// How far the vertices of `fine` lie from the surface of `coarse` at most (one nearest point
 /// per vertex and triangle: for small meshes).

@@ -140,7 +140,7 @@ GameObject* textureOf(GameObject* go, const engine::TextureRef& texture, float r
     if (r->mesh && r->mesh->name() == "box") {
       const vec3 size = r->mesh->bounds().size(), at = go->transform().localPosition(), turn = go->transform().localEulerAngles();
       const bool standing = std::abs(at.y - size.y / 2) < 0.05f && std::abs(turn.x) < 0.01f && std::abs(turn.z) < 0.01f;
-      r->mesh = engine::MadeAssets::get<engine::Mesh>(
+      r->mesh = engine::sharedMesh(
           "box_in_units/" + engine::assetKey(size.x) + "/" + engine::assetKey(size.y) + "/" + engine::assetKey(size.z) +
               (standing ? "/standing" : ""),
           [size, standing] {
@@ -152,7 +152,6 @@ GameObject* textureOf(GameObject* go, const engine::TextureRef& texture, float r
               bake.strength = 0.55f;
               engine::bakeOcclusion(*m, bake);
             }
-            m->seal();
             return m;
           });
     }

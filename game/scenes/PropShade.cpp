@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "engine/core/MadeAssets.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Occlusion.h"
@@ -18,7 +17,7 @@ void shadeLayoutProps(engine::GameObject& layout, int level, const std::vector<P
     if (!r || !r->mesh) continue;
     // The first copy of the level bakes the mesh its prop was just given (its own, shared with
     // nothing) and keeps it; later copies take that one instead of theirs.
-    r->mesh = engine::MadeAssets::get<engine::Mesh>("layout_shade/" + std::to_string(level) + "/" + std::to_string(i), [&] {
+    r->mesh = engine::sharedMesh("layout_shade/" + std::to_string(level) + "/" + std::to_string(i), [&] {
       const glm::mat4 toProp = glm::inverse(r->transform().localMatrix());
       std::vector<engine::Occluder> others;
       for (std::size_t j = 0; j < shown.size(); ++j)
@@ -28,7 +27,6 @@ void shadeLayoutProps(engine::GameObject& layout, int level, const std::vector<P
       bake.reach = 1;
       bake.strength = 0.55f;
       engine::bakeOcclusion(*r->mesh, bake, others);
-      r->mesh->seal();
       return r->mesh;
     });
   }

@@ -24,14 +24,9 @@ using engine::MeshRef;
 namespace tex = engine::textures;
 constexpr float kPi = std::numbers::pi_v<float>;
 
-// A prop's mesh made once per run and shared, sealed: drawn, it is held once (in GL).
 template <class Make>
 MeshRef cached(const std::string& key, Make&& make) {
-  return engine::MadeAssets::get<Mesh>("props/" + key, [&] {
-    MeshRef m = make();
-    m->seal();
-    return m;
-  });
+  return engine::sharedMesh("props/" + key, std::forward<Make>(make));
 }
 
 glm::mat4 at(vec3 p, vec3 euler = vec3(0), vec3 scale = vec3(1)) { return engine::poseMatrix(p, euler, scale); }

@@ -24,14 +24,7 @@ using engine::vec2;
 using engine::vec3;
 constexpr float kPi = std::numbers::pi_v<float>;
 
-// A part made once per run and shared, sealed: drawn, it is held once (in GL).
-MeshRef cached(const std::string& key, MeshRef (*make)()) {
-  return engine::MadeAssets::get<Mesh>("rifle/" + key, [make] {
-    MeshRef m = make();
-    m->seal();
-    return m;
-  });
-}
+MeshRef cached(const std::string& key, MeshRef (*make)()) { return engine::sharedMesh("rifle/" + key, make); }
 
 glm::mat4 place(vec3 p, vec3 euler = vec3(0)) { return engine::poseMatrix(p, euler); }
 
