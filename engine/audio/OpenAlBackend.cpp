@@ -83,6 +83,10 @@ class OpenAlBackend : public AudioBackend {
 
   std::string name() const override { return loopback_ ? "openal-silent" : "openal"; }
 
+  void prepare(const AudioClipRef& clip) override {
+    if (clip && clip->frames() > 0) bufferOf(clip);
+  }
+
   VoiceId start(const AudioClipRef& clip, const VoiceParams& params, const std::string& source) override {
     if (!clip || clip->frames() == 0) return 0;
     const ALuint buffer = bufferOf(clip);
