@@ -783,10 +783,10 @@ int main(int argc, char** argv) {
       {"bg_startup", [] { return background(rgb(0.14f, 0.18f, 0.3f), rgb(0.02f, 0.03f, 0.07f), 2).halved(); }},
       {"bg_loading", [] { return background(rgb(0.1f, 0.12f, 0.18f), rgb(0.01f, 0.02f, 0.04f), 3).halved(); }},
       {"shade_left", shadeLeft},
-      {"title", [&] {
+      {"title", [&] {  // shown at about 600 x 257 on the consent panel and the main menu: kept halved
          Canvas c(1200, 514);
          logo(c, font, 600, 250, 1.2f);
-         return c;
+         return c.halved();
        }},
       {"title_full", [&] { return titleFull(font); }},
       {"maker", [&] { return maker(font); }},
