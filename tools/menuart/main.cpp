@@ -730,14 +730,14 @@ int main(int argc, char** argv) {
   };
   const Rgba orange = rgb(1, 0.6f, 0.12f), red = rgb(0.85f, 0.22f, 0.18f), blue = rgb(0.2f, 0.5f, 0.9f);
   const std::vector<Picture> pictures = {
-      {"button_green", [] { return button(512, 160, rgb(0.3f, 0.78f, 0.25f), 44); }},
-      {"button_blue", [] { return button(512, 160, rgb(0.2f, 0.5f, 0.92f), 44); }},
-      {"button_orange", [] { return button(512, 160, rgb(1, 0.6f, 0.12f), 44); }},
-      {"button_red", [] { return button(512, 160, rgb(0.88f, 0.24f, 0.2f), 44); }},
-      {"button_grey", [] { return button(512, 160, rgb(0.45f, 0.48f, 0.52f), 44); }},
-      // Drawn at twice the size they are shown at on the 1280 x 720 canvas, and kept halved
-      // (see Canvas::halved): the level buttons and their padlocks, the mode cards, their
-      // frames and pictures.
+      // Drawn at twice the size they are shown at on the 1280 x 720 canvas (or more), and kept
+      // halved (see Canvas::halved): the button skins (no button is wider than 360), the level
+      // buttons and their padlocks, the mode cards, their frames and pictures.
+      {"button_green", [] { return button(512, 160, rgb(0.3f, 0.78f, 0.25f), 44).halved(); }},
+      {"button_blue", [] { return button(512, 160, rgb(0.2f, 0.5f, 0.92f), 44).halved(); }},
+      {"button_orange", [] { return button(512, 160, rgb(1, 0.6f, 0.12f), 44).halved(); }},
+      {"button_red", [] { return button(512, 160, rgb(0.88f, 0.24f, 0.2f), 44).halved(); }},
+      {"button_grey", [] { return button(512, 160, rgb(0.45f, 0.48f, 0.52f), 44).halved(); }},
       {"button_level", [] { return button(256, 256, rgb(0.18f, 0.55f, 0.85f), 44).halved(); }},
       {"panel", panel},
       {"card", [] { return card().halved(); }},
