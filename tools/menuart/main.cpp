@@ -766,10 +766,12 @@ int main(int argc, char** argv) {
          c.line(52, 62, 62, 72, 8, blue);
          c.line(62, 72, 80, 50, 8, blue);
        }); }},
-      {"icon_pause", [&] { return roundIcon(blue, [&](Canvas& c) {
-         c.line(52, 42, 52, 86, 15, arrowWhite);
-         c.line(76, 42, 76, 86, 15, arrowWhite);
-       }); }},
+      {"icon_pause", [&] {  // shown at 64 x 64 in a level: kept halved
+         return roundIcon(blue, [&](Canvas& c) {
+           c.line(52, 42, 52, 86, 15, arrowWhite);
+           c.line(76, 42, 76, 86, 15, arrowWhite);
+         }).halved();
+       }},
       {"icon_fire", [&] { return roundIcon(red, [&](Canvas& c) {
          c.ring(64, 64, 40, 44, rgb(1, 1, 1, 0.35f));
        }); }},
