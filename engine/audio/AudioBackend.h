@@ -27,6 +27,9 @@ class AudioBackend {
  public:
   virtual ~AudioBackend() = default;
   virtual std::string name() const = 0;
+  /// Takes a clip in ahead of its first play, where the back end keeps clips of its own (the
+  /// clip may then let its samples go); nothing otherwise.
+  virtual void prepare(const AudioClipRef&) {}
   /// Starts a clip; `source` names who plays it (for records and logs). 0 when it could not start.
   virtual VoiceId start(const AudioClipRef& clip, const VoiceParams& params, const std::string& source) = 0;
   /// Applies changed parameters to a playing voice.

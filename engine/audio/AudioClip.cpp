@@ -5,8 +5,10 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <numbers>
 #include <random>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/core/MadeAssets.h"
@@ -75,7 +77,23 @@ std::vector<float> AudioClip::remade() const {
 std::shared_ptr<AudioClip> AudioClip::made(std::string name, int sampleRate, std::function<std::vector<float>()> make) {
   auto clip = std::make_shared<AudioClip>(std::move(name), make(), sampleRate, 1);
   clip->remake_ = std::move(make);
+  registerNew(clip);
   return clip;
+}
+
+namespace {
+std::mutex newClipsLock;
+std::vector<std::weak_ptr<AudioClip>> newClips;
+}  // namespace
+
+void AudioClip::registerNew(const std::shared_ptr<AudioClip>& clip) {
+  const std::lock_guard lock(newClipsLock);
+  newClips.push_back(clip);
+}
+
+std::vector<std::weak_ptr<AudioClip>> AudioClip::takeNew() {
+  const std::lock_guard lock(newClipsLock);
+  return std::exchange(newClips, {});
 }
 
 bool AudioClip::releaseSamples() {
@@ -164,6 +182,7 @@ std::shared_ptr<AudioClip> AudioClip::loadWav(const std::string& path) {
     auto c = readBytes(path, again) ? decodeWav(again, name) : nullptr;
     return c ? std::move(c->samples_) : std::vector<float>();
   };
+  registerNew(clip);
   return clip;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // A sound in memory: 32-bit float samples, mono or interleaved stereo, at a sample rate.
-// Clips are shared (AudioClipRef); the back end uploads one when it first plays it, and a
-// synthesised clip then lets its samples go (it makes them again if read). The synthesised
+// Clips are shared (AudioClipRef); the back end takes a new clip in at the end of the frame
+// it was made in (or when it first plays it), and a clip that can make its samples again
+// (synthesised, made or read from a file) then lets them go. The synthesised
 // clips are what the game uses until recorded sounds exist in assets/.
 
 #include <cstdint>
@@ -56,6 +57,9 @@ class AudioClip {
   bool releaseSamples();
   /// Whether the samples are in memory now.
   bool hasSamples() const { return !samples_.empty() || frames_ == 0; }
+  /// The clips made or read (those that can make their samples again) since the last call,
+  /// oldest first, for the audio system to hand to its back end before they first play.
+  static std::vector<std::weak_ptr<AudioClip>> takeNew();
 
   /// Opaque handle of the audio back end (0 until uploaded).
   std::uint32_t backendHandle = 0;
@@ -64,6 +68,8 @@ class AudioClip {
   // Makes a synthesised clip that can make its samples again.
   static std::shared_ptr<AudioClip> synthesised(const std::string& key, const std::string& name,
                                                 std::function<std::vector<float>()> make);
+  // Adds a clip that can make its samples again to those takeNew() gives.
+  static void registerNew(const std::shared_ptr<AudioClip>& clip);
   // Makes the samples again; a remake of another length (a file changed meanwhile) gives
   // silence of the clip's length, after a log line.
   std::vector<float> remade() const;

@@ -32,6 +32,11 @@ void AudioSystem::endFrame() {
       backend_->setListener(l->transform().position(), l->transform().rotation());
       break;
     }
+  // Clips made this frame (a scene build, a kit) go to the back end now, not at their first
+  // play: a clip that is not played for a while, or not in this level, is then held once,
+  // by the back end, in the format it plays.
+  for (const auto& made : AudioClip::takeNew())
+    if (const AudioClipRef clip = made.lock()) backend_->prepare(clip);
   std::erase_if(sources_, [](const Ref<AudioSource>& r) { return !r; });
   for (const auto& s : sources_) s->sync();
   // A covered app's sound stands still with its game time.

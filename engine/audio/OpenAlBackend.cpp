@@ -33,6 +33,19 @@ bool soundOutputLikely() {
   return false;
 }
 
+// Opens the silent device with only OpenAL's null driver asked for. That device needs no sound
+// driver, and OpenAL starts every driver it knows when it opens its first device: the sound
+// server's client (with the codecs it links) and ALSA with its configuration, 3.3 MB resident
+// for nothing. A driver list the user set is kept, and the variable goes again at once, so that
+// programs we start see the environment we were given. When OpenAL started before (a device
+// was opened), the list changes nothing.
+ALCdevice* openSilentDevice(LPALCLOOPBACKOPENDEVICESOFT openLoopback) {
+  const bool set = !std::getenv("ALSOFT_DRIVERS") && setenv("ALSOFT_DRIVERS", "null", 0) == 0;
+  ALCdevice* device = openLoopback(nullptr);
+  if (set) unsetenv("ALSOFT_DRIVERS");
+  return device;
+}
+
 // Our world is left-handed (+Z forward); OpenAL's is right-handed: mirror Z on the way in.
 void alVec(ALuint src, ALenum what, vec3 v) { alSource3f(src, what, v.x, v.y, -v.z); }
 
@@ -69,6 +82,10 @@ class OpenAlBackend : public AudioBackend {
   }
 
   std::string name() const override { return loopback_ ? "openal-silent" : "openal"; }
+
+  void prepare(const AudioClipRef& clip) override {
+    if (clip && clip->frames() > 0) bufferOf(clip);
+  }
 
   VoiceId start(const AudioClipRef& clip, const VoiceParams& params, const std::string& source) override {
     if (!clip || clip->frames() == 0) return 0;
@@ -178,7 +195,7 @@ class OpenAlBackend : public AudioBackend {
     }
     auto openLoop = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
     renderSamples_ = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
-    if (!openLoop || !renderSamples_ || !(device_ = openLoop(nullptr))) {
+    if (!openLoop || !renderSamples_ || !(device_ = openSilentDevice(openLoop))) {
       logWarning("Audio: no sound device and no silent device: sound is off");
       return false;
     }

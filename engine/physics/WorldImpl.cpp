@@ -142,13 +142,15 @@ WorldImpl* worldOrNull() {
 
 namespace {
 
-// Bullet fills pools of contact manifolds and collision algorithms up front (4096 of each
-// by default, 4 MB written at once); our levels hold a few hundred pairs at most, and past
-// the pool Bullet takes memory from the heap as it goes.
+// Bullet fills pools of contact manifolds (880 bytes each) and collision algorithms (192)
+// up front, 4096 of each by default, 4 MB written at once. The bot's runs of all fifty levels
+// hold 98 pairs at most (one manifold and one algorithm each); a shattered bottle's twelve
+// pieces make up to 78 more while they lie together. Past the pool Bullet takes memory from
+// the heap as it goes.
 btDefaultCollisionConstructionInfo poolSizes() {
   btDefaultCollisionConstructionInfo info;
-  info.m_defaultMaxPersistentManifoldPoolSize = 512;
-  info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+  info.m_defaultMaxPersistentManifoldPoolSize = 256;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
   return info;
 }
 
@@ -354,11 +356,22 @@ bool WorldImpl::buildShape(ColliderSlot& s, vec3 scale) {
     }
     case Collider::Shape::Kind::Mesh: {
       if (!d.vertices || !d.indices || d.indices->size() < 3) break;
-      auto mesh = std::make_unique<btTriangleMesh>(true, false);
-      const auto& v = *d.vertices;
-      const auto& idx = *d.indices;
-      for (std::size_t i = 0; i + 2 < idx.size(); i += 3)
-        mesh->addTriangle(toBt(v[idx[i]] * scale), toBt(v[idx[i + 1]] * scale), toBt(v[idx[i + 2]] * scale), false);
+      // Bullet reads the collider's own triangles where they are, scaled as it reads them,
+      // instead of a copy of three unshared corners a triangle. They change only through
+      // setTriangles, which marks the shape to be built again before any step or query.
+      static_assert(sizeof(vec3) == 3 * sizeof(float) && sizeof(int) == 4);
+      btIndexedMesh part;
+      part.m_numTriangles = static_cast<int>(d.indices->size() / 3);
+      part.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(d.indices->data());
+      part.m_triangleIndexStride = 3 * sizeof(int);
+      part.m_numVertices = static_cast<int>(d.vertices->size());
+      part.m_vertexBase = reinterpret_cast<const unsigned char*>(d.vertices->data());
+      part.m_vertexStride = sizeof(vec3);
+      part.m_indexType = PHY_INTEGER;
+      part.m_vertexType = PHY_FLOAT;
+      auto mesh = std::make_unique<btTriangleIndexVertexArray>();
+      mesh->addIndexedMesh(part, PHY_INTEGER);
+      mesh->setScaling(toBt(scale));
       s.mesh = std::move(mesh);
       shape = std::make_unique<btBvhTriangleMeshShape>(s.mesh.get(), true);
       break;

@@ -24,7 +24,7 @@ class btConvexShape;
 class btDiscreteDynamicsWorld;
 class btOverlapFilterCallback;
 class btRigidBody;
-class btTriangleMesh;
+class btTriangleIndexVertexArray;
 
 namespace engine {
 class CharacterController;
@@ -61,7 +61,7 @@ struct ColliderSlot {
   glm::mat4 lastMatrix{0.0f};
   vec3 shapeScale{0.0f};  // the scale the shape was built for
   std::unique_ptr<btCollisionShape> shape;
-  std::unique_ptr<btTriangleMesh> mesh;
+  std::unique_ptr<btTriangleIndexVertexArray> mesh;  // meshes: the collider's triangles, as Bullet reads them
   std::unique_ptr<btCollisionObject> object;  // Own only
 };
 

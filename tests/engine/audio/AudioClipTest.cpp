@@ -10,7 +10,9 @@
 #include <string>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/audio/OpenAlBackend.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "tests/testkit/Harness.h"
 
@@ -171,6 +173,26 @@ TEST(OpenAl, AnUploadedClipThatCanBeMadeAgainKeepsNoSamples) {
   EXPECT_NEAR(made->length(), 1.3f, 1e-3f);
   EXPECT_EQ(made->samples(), before);
   EXPECT_NE(backend->start(made, p, "test"), 0u);
+}
+
+TEST(OpenAl, ClipsMadeInAFrameAreTakenInAtItsEndBeforeTheyFirstPlay) {
+  testkit::Harness h;
+  h.engine().system<AudioSystem>().setBackend(makeOpenAlBackend(true));
+  AudioSource* speaker = nullptr;
+  h.addScene("t", [&](Scene&) { speaker = GameObject::create("Speaker")->addComponent<AudioSource>(); });
+  h.load("t");
+  const auto made = AudioClip::made("kit_sound", 22050, [] { return std::vector<float>(2205, 0.25f); });
+  const auto owned = std::make_shared<AudioClip>("owned", std::vector<float>{0.5f, -0.5f});
+  AudioClip::made("dropped", 22050, [] { return std::vector<float>(100, 0.5f); });  // gone before the frame ends
+  EXPECT_TRUE(made->hasSamples()) << "kept until the frame's end";
+  h.step();
+  EXPECT_FALSE(made->hasSamples()) << "the back end holds it, never played";
+  EXPECT_TRUE(owned->hasSamples()) << "the only copy of its samples";
+  speaker->playOneShot(made);
+  EXPECT_EQ(speaker->oneShotCount(), 1u);
+  h.step();
+  EXPECT_FALSE(made->hasSamples()) << "its first play made nothing again";
+  EXPECT_EQ(made->samples(), std::vector<float>(2205, 0.25f));
 }
 
 TEST(OpenAl, ClipsFromAFileOrAMakerKeepNoSamplesOnceUploadedAndReadTheSameAgain) {

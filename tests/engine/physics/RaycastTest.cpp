@@ -188,6 +188,37 @@ TEST_F(RaycastTest, MeshIsHitFromTheFrontOnce) {
   EXPECT_FALSE(Physics::raycast(vec3(0.1f, 0.1f, 0), vec3(0, 0, 1)));
 }
 
+TEST_F(RaycastTest, AScaledMeshIsHitWhereItsScaledTrianglesAreAndFollowsNewTriangles) {
+  // A unit cube of triangles on an object stretched and mirrored, then scaled back, then given
+  // a larger cube: each ray meets the shape as it is now, new triangles at once.
+  auto cube = [](float half) {
+    std::vector<vec3> v;
+    for (int i = 0; i < 8; ++i) v.push_back(half * vec3(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1));
+    return v;
+  };
+  const std::vector<int> idx = {0, 2, 3, 0, 3, 1, 4, 5, 7, 4, 7, 6, 0, 1, 5, 0, 5, 4,
+                                2, 6, 7, 2, 7, 3, 0, 4, 6, 0, 6, 2, 1, 3, 7, 1, 7, 5};
+  GameObject* go = object("mesh", vec3(0, 0, 5));
+  go->transform().setLocalScale(vec3(2, 1, -3));
+  auto* mesh = go->addComponent<MeshCollider>();
+  mesh->setTriangles(cube(0.5f), idx);
+  const auto along = [](vec3 from, vec3 dir) {
+    const auto hit = Physics::raycast(from, dir);
+    return hit ? hit->distance : -1.0f;
+  };
+  EXPECT_NEAR(along(vec3(0.1f, 0.1f, 0), vec3(0, 0, 1)), 3.5f, 1e-3f);
+  EXPECT_NEAR(along(vec3(-10, 0.1f, 5), vec3(1, 0, 0)), 9.0f, 1e-3f);
+  EXPECT_NEAR(along(vec3(0.1f, 10, 5), vec3(0, -1, 0)), 9.5f, 1e-3f);
+  go->transform().setLocalScale(vec3(1));
+  Physics::syncTransforms();
+  EXPECT_NEAR(along(vec3(0.1f, 0.1f, 0), vec3(0, 0, 1)), 4.5f, 1e-3f);
+  mesh->setTriangles(cube(1), idx);
+  EXPECT_NEAR(along(vec3(0.1f, 0.1f, 0), vec3(0, 0, 1)), 4.0f, 1e-3f);
+  EXPECT_NEAR(along(vec3(-10, 0.1f, 5), vec3(1, 0, 0)), 9.0f, 1e-3f);
+  h.step(2);
+  EXPECT_NEAR(along(vec3(0.1f, 10, 5), vec3(0, -1, 0)), 9.0f, 1e-3f);
+}
+
 TEST_F(RaycastTest, StaticShapesAndTheSameShapesOnABodyAreHitAlike) {
   // Static boxes and spheres are intersected by the engine, bodies by Bullet: the same hits, to
   // Bullet's accuracy (its convex cast stops within about 0.01 of the surface, and its normal

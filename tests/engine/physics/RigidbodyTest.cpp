@@ -33,6 +33,19 @@ TEST_F(RigidbodyTest, FallsAndComesToRestOnAStaticFloor) {
   EXPECT_GT(b->transform().position().z, 0.5f);
 }
 
+TEST_F(RigidbodyTest, MoreRestingPairsThanBulletsPoolsHoldAllCollide) {
+  // 300 balls on the floor, each a pair with it: past the pools the contacts come from the heap.
+  floor();
+  std::vector<Rigidbody*> balls;
+  for (int i = 0; i < 300; ++i)
+    balls.push_back(ball("ball" + std::to_string(i), vec3(static_cast<float>(i % 20) * 2, 1, static_cast<float>(i / 20) * 2)));
+  h.stepSeconds(3);
+  for (Rigidbody* b : balls) {
+    ASSERT_NEAR(b->transform().position().y, 0.5f, 0.05f) << b->name();
+    EXPECT_TRUE(b->isSleeping()) << b->name();
+  }
+}
+
 TEST_F(RigidbodyTest, AKinematicBodySwitchedToDynamicFalls) {
   Rigidbody* b = ball("target", vec3(0, 10, 0));
   b->setKinematic(true);
