@@ -9,6 +9,7 @@
 #include "app/HostOptions.h"
 #include "app/Soak.h"
 #include "app/WindowHost.h"
+#include "engine/platform/Crypto.h"
 #include "Version.h"
 
 int main(int argc, char** argv) {
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
     std::cout << "\n";
     return 0;
   }
+  engine::startCryptoWithoutErrorTexts();
   if (!options->botLevels.empty()) return app::runBot(*options);
   if (options->soak > 0) return app::runSoak(*options);
   return options->headless ? app::runHeadless(*options) : app::runWindowed(*options);

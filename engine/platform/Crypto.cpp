@@ -1,5 +1,6 @@
 #include "engine/platform/Crypto.h"
 
+#include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
@@ -20,6 +21,8 @@ std::vector<std::uint8_t> pbkdf2HmacSha1(std::string_view passPhrase, std::span<
   if (ok != 1) return {};
   return key;
 }
+
+void startCryptoWithoutErrorTexts() { OPENSSL_init_crypto(OPENSSL_INIT_NO_LOAD_CRYPTO_STRINGS, nullptr); }
 
 bool secureRandomBytes(std::span<std::uint8_t> out) {
   // RAND_bytes takes an int count; draw large requests in pieces.

@@ -12,6 +12,12 @@ namespace engine {
 std::vector<std::uint8_t> pbkdf2HmacSha1(std::string_view passPhrase, std::span<const std::uint8_t> salt,
                                          int iterations, std::size_t length);
 
+/// Starts the cryptographic library (also TLS's, under the web client) without the text of its
+/// error codes: loading it touches about half a megabyte of the library and its tables, for
+/// messages the game never shows (a failure is logged in its own words, with the code). Call
+/// it before anything else uses the library: later starts that ask for the texts are ignored.
+void startCryptoWithoutErrorTexts();
+
 /// Fills `out` from the operating system's cryptographic random source; false on failure
 /// (then `out` must not be used).
 bool secureRandomBytes(std::span<std::uint8_t> out);

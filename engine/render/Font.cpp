@@ -11,7 +11,7 @@
 namespace engine {
 namespace {
 // The atlas is as wide as it will ever be and starts a quarter as tall; it doubles in height
-// when a glyph no longer fits (a whole run of the game's screens fills about 260 rows).
+// when a glyph no longer fits (a whole run of the game's screens fills about 180 rows).
 constexpr int kAtlasWidth = 1024, kAtlasFirstHeight = 256, kAtlasMaxHeight = 1024;
 constexpr char32_t kReplacement = 0xFFFD;
 }  // namespace
@@ -76,6 +76,7 @@ std::unique_ptr<Font> Font::load(const std::string& path) {
   }
   stbtt_GetFontVMetrics(&f->impl_->info, &f->impl_->ascent, &f->impl_->descent, &f->impl_->lineGap);
   f->atlas_ = emptyAtlas(kAtlasFirstHeight);
+  f->skyline_ = {{1, 1, kAtlasWidth - 1}};  // a clear column and row at the edges
   return f;
 }
 
@@ -131,41 +132,84 @@ const Font::Glyph& Font::glyph(char32_t cp, int size) {
   g.advance = static_cast<float>(adv) * scale;
   const int w = x1 - x0, h = y1 - y0;
   if (w > 0 && h > 0) {
-    if (shelfX_ + w + 1 > kAtlasWidth) {
-      shelfX_ = 1;
-      shelfY_ += shelfH_ + 1;
-      shelfH_ = 0;
+    int ax = 0, ay = 0;
+    bool placed = placeBox(w + 1, h + 1, atlas_->height(), ax, ay);
+    while (!placed && atlas_->height() < kAtlasMaxHeight) {
+      growAtlas();
+      placed = placeBox(w + 1, h + 1, atlas_->height(), ax, ay);
     }
-    if (shelfY_ + h + 1 > atlas_->height() && atlas_->height() < kAtlasMaxHeight) growAtlas();
-    if (shelfY_ + h + 1 > atlas_->height()) {
+    if (!placed) {
       // Full: start a fresh atlas (glyphs are rasterised again as they are used).
       glyphs_.clear();
       auto& px = atlas_->mutablePixels();
       std::fill(px.begin(), px.end(), std::uint8_t{0});
-      shelfX_ = shelfY_ = 1;
-      shelfH_ = 0;
+      skyline_ = {{1, 1, kAtlasWidth - 1}};
       return glyph(cp, size);
     }
+    takeBox(ax, ay, w + 1, h + 1);
     std::vector<unsigned char> bitmap(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
     stbtt_MakeGlyphBitmap(&info, bitmap.data(), w, h, w, scale, scale, index);
     // Only the glyph's rows are uploaded again. Bitmap rows run top down; atlas rows bottom up.
-    auto& px = atlas_->mutableRows(shelfY_, shelfY_ + h);
+    auto& px = atlas_->mutableRows(ay, ay + h);
     for (int r = 0; r < h; ++r)
       for (int c = 0; c < w; ++c) {
-        const std::size_t at = static_cast<std::size_t>(shelfY_ + h - 1 - r) * kAtlasWidth + static_cast<std::size_t>(shelfX_ + c);
+        const std::size_t at = static_cast<std::size_t>(ay + h - 1 - r) * kAtlasWidth + static_cast<std::size_t>(ax + c);
         px[at] = bitmap[static_cast<std::size_t>(r) * static_cast<std::size_t>(w) + static_cast<std::size_t>(c)];
       }
     const float aw = kAtlasWidth, ah = static_cast<float>(atlas_->height());
-    g.uv0 = {static_cast<float>(shelfX_) / aw, static_cast<float>(shelfY_) / ah};
-    g.uv1 = {static_cast<float>(shelfX_ + w) / aw, static_cast<float>(shelfY_ + h) / ah};
+    g.uv0 = {static_cast<float>(ax) / aw, static_cast<float>(ay) / ah};
+    g.uv1 = {static_cast<float>(ax + w) / aw, static_cast<float>(ay + h) / ah};
     g.x0 = static_cast<float>(x0);
     g.x1 = static_cast<float>(x1);
     g.y0 = static_cast<float>(-y1);  // stb's y runs down
     g.y1 = static_cast<float>(-y0);
-    shelfX_ += w + 1;
-    shelfH_ = std::max(shelfH_, h);
   }
   return glyphs_.emplace(key, g).first->second;
+}
+
+bool Font::placeBox(int w, int h, int height, int& x, int& y) const {
+  int bestTop = height + 1, bestWaste = 0;
+  for (std::size_t i = 0; i < skyline_.size() && skyline_[i].x + w <= kAtlasWidth; ++i) {
+    // The box's left edge at span i: it rests on the highest span under it.
+    int at = 0;
+    for (std::size_t j = i; j < skyline_.size() && skyline_[j].x < skyline_[i].x + w; ++j) at = std::max(at, skyline_[j].y);
+    int waste = 0;  // the rows left empty under it
+    for (std::size_t j = i; j < skyline_.size() && skyline_[j].x < skyline_[i].x + w; ++j)
+      waste += (std::min(skyline_[j].x + skyline_[j].width, skyline_[i].x + w) - skyline_[j].x) * (at - skyline_[j].y);
+    if (at + h < bestTop || (at + h == bestTop && waste < bestWaste)) {
+      bestTop = at + h;
+      bestWaste = waste;
+      x = skyline_[i].x;
+      y = at;
+    }
+  }
+  return bestTop <= height;
+}
+
+void Font::takeBox(int x, int y, int w, int h) {
+  std::vector<Span> next;
+  next.reserve(skyline_.size() + 2);
+  bool added = false;
+  for (const Span& s : skyline_) {
+    const int end = s.x + s.width;
+    if (end <= x || s.x >= x + w) {  // beside the box
+      if (s.x >= x + w && !added) next.push_back({x, y + h, w}), added = true;
+      next.push_back(s);
+      continue;
+    }
+    if (s.x < x) next.push_back({s.x, s.y, x - s.x});
+    if (!added) next.push_back({x, y + h, w}), added = true;
+    if (end > x + w) next.push_back({x + w, s.y, end - x - w});
+  }
+  if (!added) next.push_back({x, y + h, w});
+  // Neighbours at the same height are one span.
+  skyline_.clear();
+  for (const Span& s : next) {
+    if (!skyline_.empty() && skyline_.back().y == s.y && skyline_.back().x + skyline_.back().width == s.x)
+      skyline_.back().width += s.width;
+    else
+      skyline_.push_back(s);
+  }
 }
 
 float Font::advance(char32_t cp, char32_t next, int size) {

@@ -55,6 +55,11 @@ class Font {
   static TextureRef emptyAtlas(int height);
   /// Doubles the atlas's height, keeping the glyphs where they are.
   void growAtlas();
+  /// Finds room for a w × h box in the atlas (a glyph and its clear gap), as low as it goes:
+  /// false when it goes past `height` rows.
+  bool placeBox(int w, int h, int height, int& x, int& y) const;
+  /// Takes the box found by placeBox into the skyline.
+  void takeBox(int x, int y, int w, int h);
   const Glyph& glyph(char32_t cp, int size);
   float advance(char32_t cp, char32_t next, int size);
   std::vector<Line> breakLines(const std::u32string& text, int size, float wrapWidth);
@@ -64,7 +69,13 @@ class Font {
   std::vector<std::uint8_t> data_;
   TextureRef atlas_;
   std::unordered_map<std::uint64_t, Glyph> glyphs_;
-  int shelfX_ = 1, shelfY_ = 1, shelfH_ = 0;
+  // The top of the glyphs placed so far, left to right: spans of columns [x, x + width) whose
+  // lowest free row is y. A glyph goes where its top ends lowest, so the glyphs of a run
+  // of screens, at twenty sizes or more, fill the rows with few gaps between them.
+  struct Span {
+    int x, y, width;
+  };
+  std::vector<Span> skyline_;
 };
 
 /// UTF-8 to code points; every invalid byte sequence becomes one U+FFFD.

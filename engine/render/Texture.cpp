@@ -70,6 +70,12 @@ std::shared_ptr<Texture> Texture::deferred(int width, int height, std::string na
   return t;
 }
 
+std::shared_ptr<Texture> Texture::deferredCoverage(int width, int height, std::string name, Maker make) {
+  auto t = deferred(width, height, std::move(name), std::move(make));
+  t->bytesPerPixel_ = 1;
+  return t;
+}
+
 std::shared_ptr<Texture> Texture::decodeDeferred(std::shared_ptr<const std::string> data, std::string name) {
   int w = 0, h = 0, channels = 0;
   const auto* bytes = data ? reinterpret_cast<const stbi_uc*>(data->data()) : nullptr;

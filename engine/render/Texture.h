@@ -34,11 +34,15 @@ class Texture {
   /// byte each (the alpha), and setPixel keeps only a colour's alpha.
   static std::shared_ptr<Texture> coverage(int width, int height, std::string name = {});
 
-  /// Fills `pixels` (width × height RGBA8, row 0 at the bottom, already sized); false when it cannot.
+  /// Fills `pixels` (width × height RGBA8, or one byte each for a coverage texture, row 0 at the
+  /// bottom, already sized); false when it cannot.
   using Maker = std::function<bool(std::vector<std::uint8_t>& pixels)>;
   /// A deferred texture: `make` runs when the pixels are first read, and again after releasePixels().
   /// A maker that fails leaves the texture clear (after a log line) and is not asked again.
   static std::shared_ptr<Texture> deferred(int width, int height, std::string name, Maker make);
+  /// A deferred coverage texture: as coverage(), but `make` fills width × height bytes, the alpha
+  /// of each pixel, when they are first read (a mask drawn in one colour: the tint gives it).
+  static std::shared_ptr<Texture> deferredCoverage(int width, int height, std::string name, Maker make);
   /// A deferred texture decoded from PNG, JPEG or another stb_image format held in memory (kept
   /// compressed: `data` is shared, not copied). Only the header is read now; nullptr (and a log
   /// line) when the header does not read.

@@ -50,17 +50,19 @@ engine::TextureRef picture(const std::string& name) {
   return t;
 }
 
-const std::array<engine::TextureRef, 3>& gunFinishes() {
-  static const std::array<engine::TextureRef, 3> finishes = [] {
-    const engine::Color fallback[3] = {{0.76f, 0.66f, 0.46f, 1}, {0.3f, 0.42f, 0.24f, 1}, {0.3f, 0.32f, 0.36f, 1}};
-    std::array<engine::TextureRef, 3> out;
-    for (int i = 0; i < 3; ++i) {
-      out[static_cast<std::size_t>(i)] = picture("finish" + std::to_string(i + 1));
-      if (!out[static_cast<std::size_t>(i)]) out[static_cast<std::size_t>(i)] = engine::Texture::solid(fallback[i]);
-    }
-    return out;
-  }();
-  return finishes;
+std::array<engine::TextureRef, 3> gunFinishes() {
+  // Held by the screens that use them, like every picture: a level keeps the one on its rifle
+  // alive in the renderer, and the other two go with the weapon screen. The plain colours that
+  // stand in for missing files are made once.
+  static const std::array<engine::TextureRef, 3> fallback = {engine::Texture::solid({0.76f, 0.66f, 0.46f, 1}),
+                                                             engine::Texture::solid({0.3f, 0.42f, 0.24f, 1}),
+                                                             engine::Texture::solid({0.3f, 0.32f, 0.36f, 1})};
+  std::array<engine::TextureRef, 3> out;
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    out[i] = picture("finish" + std::to_string(i + 1));
+    if (!out[i]) out[i] = fallback[i];
+  }
+  return out;
 }
 
 engine::Image* pictureImage(engine::GameObject* parent, const std::string& name, const std::string& pic,

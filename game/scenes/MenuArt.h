@@ -19,8 +19,8 @@ namespace menuart {
 
 /// assets/menus/NAME.png, shared while anything holds it; nullptr when it cannot be read.
 engine::TextureRef picture(const std::string& name);
-/// The three weapon finishes put on the rifle (index 0: Gun1 ... 2: Gun3).
-const std::array<engine::TextureRef, 3>& gunFinishes();
+/// The three weapon finishes put on the rifle (index 0: Gun1 ... 2: Gun3), shared as pictures are.
+std::array<engine::TextureRef, 3> gunFinishes();
 
 // [SECTION] Widgets of the menus, on the 1280 x 720 canvas of game/scenes/SceneWidgets
 

@@ -369,7 +369,11 @@ void Gun::onOverlay() {
   const float h = static_cast<float>(engine::Screen::height());
   if (Zooming) {
     if (scopeMaskShown()) {
+      // The picture keeps only the mask's coverage: it is drawn tinted black.
+      const engine::Color tint = engine::Overlay::color();
+      engine::Overlay::setColor(engine::Color{0, 0, 0, tint.a});
       engine::Overlay::texture({w / 2 - h / 2, 0, h, h}, CrosshairZoom);
+      engine::Overlay::setColor(tint);
       // The picture is a square: beyond it, on a wide screen, the tube is black too. The
       // strips overlap the picture by a pixel so no seam of the world shows between them.
       if (w > h) {

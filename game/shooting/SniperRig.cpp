@@ -74,11 +74,12 @@ engine::TextureRef makeCrosshair() {
 
 // The scope picture: black outside the lens, a clear lens with a fine cross, thick posts
 // towards the rim and dots along the cross. The fine cross stops short of the centre, so
-// the point of aim is an open gap and a bottle a few pixels wide stays visible in it. Its
-// pixels are worked out when first drawn, and let go once GL has them.
+// the point of aim is an open gap and a bottle a few pixels wide stays visible in it. Only
+// its coverage is kept, one byte a pixel (it is drawn tinted black); its pixels are worked
+// out when first drawn, and let go once GL has them.
 engine::TextureRef makeScope() {
   const int n = 512;
-  return engine::Texture::deferred(n, n, "scope", [n](std::vector<std::uint8_t>& out) {
+  return engine::Texture::deferredCoverage(n, n, "scope", [n](std::vector<std::uint8_t>& out) {
     const float c = n / 2.0f, lens = n * 0.49f;
     for (int y = 0; y < n; ++y)
       for (int x = 0; x < n; ++x) {
@@ -101,9 +102,8 @@ engine::TextureRef makeScope() {
           }
           if (fine || post || dot) alpha = 1;
         }
-        std::uint8_t* px = out.data() + (static_cast<std::size_t>(y) * n + static_cast<std::size_t>(x)) * 4;
-        px[0] = px[1] = px[2] = 0;
-        px[3] = static_cast<std::uint8_t>(std::clamp(alpha, 0.0f, 1.0f) * 255.0f + 0.5f);
+        out[static_cast<std::size_t>(y) * n + static_cast<std::size_t>(x)] =
+            static_cast<std::uint8_t>(std::clamp(alpha, 0.0f, 1.0f) * 255.0f + 0.5f);
       }
     return true;
   });

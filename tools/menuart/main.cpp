@@ -155,6 +155,23 @@ class Canvas {
     polygon(pts, [c](float, float) { return c; });
   }
 
+  /// Half the size, each pixel the plain average of the four it covers: what the renderer's
+  /// first mipmap level is, and all it samples of a picture shown at between about a half
+  /// and a quarter of its size. A picture only ever shown so is kept at this size.
+  Canvas halved() const {
+    Canvas h(w_ / 2, h_ / 2);
+    for (int y = 0; y < h.h_; ++y)
+      for (int x = 0; x < h.w_; ++x) {
+        Rgba sum = rgb(0, 0, 0, 0);
+        for (int k = 0; k < 4; ++k) {
+          const Rgba& p = px_[static_cast<std::size_t>((2 * y + k / 2) * w_ + 2 * x + k % 2)];
+          sum = {sum.r + p.r / 4, sum.g + p.g / 4, sum.b + p.b / 4, sum.a + p.a / 4};
+        }
+        h.at(x, y) = sum;
+      }
+    return h;
+  }
+
   bool writePng(const std::filesystem::path& file) const {
     std::vector<std::uint8_t> bytes;
     bytes.reserve(px_.size() * 4);
@@ -503,7 +520,7 @@ Canvas maker(const Font& font) {
   return c;
 }
 
-// [SECTION] The mode pictures (512 x 288)
+// [SECTION] The mode pictures (512 x 288, kept halved)
 
 Canvas sky(Rgba top, Rgba horizon) {
   Canvas c(512, 288);
@@ -718,11 +735,14 @@ int main(int argc, char** argv) {
       {"button_orange", [] { return button(512, 160, rgb(1, 0.6f, 0.12f), 44); }},
       {"button_red", [] { return button(512, 160, rgb(0.88f, 0.24f, 0.2f), 44); }},
       {"button_grey", [] { return button(512, 160, rgb(0.45f, 0.48f, 0.52f), 44); }},
-      {"button_level", [] { return button(256, 256, rgb(0.18f, 0.55f, 0.85f), 44); }},
+      // Drawn at twice the size they are shown at on the 1280 x 720 canvas, and kept halved
+      // (see Canvas::halved): the level buttons and their padlocks, the mode cards, their
+      // frames and pictures.
+      {"button_level", [] { return button(256, 256, rgb(0.18f, 0.55f, 0.85f), 44).halved(); }},
       {"panel", panel},
-      {"card", card},
-      {"card_highlight", cardHighlight},
-      {"lock", lock},
+      {"card", [] { return card().halved(); }},
+      {"card_highlight", [] { return cardHighlight().halved(); }},
+      {"lock", [] { return lock().halved(); }},
       {"star", star},
       {"coin", coin},
       {"icon_back", [&] { return roundIcon(orange, [&](Canvas& c) {
@@ -757,9 +777,11 @@ int main(int argc, char** argv) {
       {"bar_fill", barFill},
       {"bottle", [] { return bottle(false); }},
       {"bottle_broken", [] { return bottle(true); }},
-      {"bg_mission", [] { return background(rgb(0.12f, 0.22f, 0.34f), rgb(0.03f, 0.06f, 0.11f), 1); }},
-      {"bg_startup", [] { return background(rgb(0.14f, 0.18f, 0.3f), rgb(0.02f, 0.03f, 0.07f), 2); }},
-      {"bg_loading", [] { return background(rgb(0.1f, 0.12f, 0.18f), rgb(0.01f, 0.02f, 0.04f), 3); }},
+      // The backdrops are soft gradients and faint lines: at half the screen's size, stretched
+      // to fill it, they look the same in a quarter of the memory.
+      {"bg_mission", [] { return background(rgb(0.12f, 0.22f, 0.34f), rgb(0.03f, 0.06f, 0.11f), 1).halved(); }},
+      {"bg_startup", [] { return background(rgb(0.14f, 0.18f, 0.3f), rgb(0.02f, 0.03f, 0.07f), 2).halved(); }},
+      {"bg_loading", [] { return background(rgb(0.1f, 0.12f, 0.18f), rgb(0.01f, 0.02f, 0.04f), 3).halved(); }},
       {"shade_left", shadeLeft},
       {"title", [&] {
          Canvas c(1200, 514);
@@ -768,8 +790,10 @@ int main(int argc, char** argv) {
        }},
       {"title_full", [&] { return titleFull(font); }},
       {"maker", [&] { return maker(font); }},
-      {"mode1", mode1}, {"mode2", mode2}, {"mode3", mode3}, {"mode4", mode4},
-      {"mode5", mode5}, {"mode6", mode6}, {"mode7", mode7}, {"mode8", mode8},
+      {"mode1", [] { return mode1().halved(); }}, {"mode2", [] { return mode2().halved(); }},
+      {"mode3", [] { return mode3().halved(); }}, {"mode4", [] { return mode4().halved(); }},
+      {"mode5", [] { return mode5().halved(); }}, {"mode6", [] { return mode6().halved(); }},
+      {"mode7", [] { return mode7().halved(); }}, {"mode8", [] { return mode8().halved(); }},
       {"finish1", finishGold},
       {"finish2", finishCamo},
       {"finish3", finishSteel},

@@ -1397,11 +1397,12 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     glDeleteBuffers(2, b);
   }
 
-  // The bound texture's smaller levels: its own chain when it makes one, else GL's averages.
+  // The bound texture's smaller levels: its own chain when it makes one, else the averages of
+  // each level's texels.
   static void makeMipmaps(const Texture& tex) {
     if (!tex.mipmaps) return;
     if (!tex.mipChain) {
-      glGenerateMipmap(GL_TEXTURE_2D);
+      averageMipmaps(tex.width(), tex.height(), tex.bytesPerPixel() == 1 ? 1 : 4);
       return;
     }
     int w = tex.width(), h = tex.height(), level = 0;
@@ -1411,6 +1412,40 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
       glTexImage2D(GL_TEXTURE_2D, ++level, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
     }
     // A chain cut short still samples: the levels it has are all the texture claims.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, level);
+  }
+
+  // The bound texture's levels below the first, each texel the mean of the (up to) four above
+  // it, made here from the first level as GL holds it. GL's own generator (glGenerateMipmap)
+  // makes the same averages by drawing each level, and the software renderer compiles programs
+  // for those draws and keeps them for the rest of the run (about 1 MB).
+  static void averageMipmaps(int w, int h, int channels) {
+    const GLenum format = channels == 1 ? GL_RED : GL_RGBA;
+    const auto size = [channels](int x, int y) {
+      return static_cast<std::size_t>(x) * static_cast<std::size_t>(y) * static_cast<std::size_t>(channels);
+    };
+    std::vector<std::uint8_t> above(size(w, h)), below;
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, format, GL_UNSIGNED_BYTE, above.data());
+    int level = 0;
+    while (w > 1 || h > 1) {
+      const int nw = std::max(1, w / 2), nh = std::max(1, h / 2);
+      const int sx = w > 1 ? 2 : 1, sy = h > 1 ? 2 : 1;
+      below.resize(size(nw, nh));
+      for (int y = 0; y < nh; ++y)
+        for (int x = 0; x < nw; ++x)
+          for (int c = 0; c < channels; ++c) {
+            unsigned sum = 0;
+            for (int j = 0; j < sy; ++j)
+              for (int i = 0; i < sx; ++i) sum += above[size(w, y * sy + j) + size(x * sx + i, 1) + static_cast<std::size_t>(c)];
+            const unsigned n = static_cast<unsigned>(sx * sy);
+            below[size(nw, y) + size(x, 1) + static_cast<std::size_t>(c)] = static_cast<std::uint8_t>((sum + n / 2) / n);
+          }
+      glTexImage2D(GL_TEXTURE_2D, ++level, channels == 1 ? GL_R8 : GL_RGBA8, nw, nh, 0, format, GL_UNSIGNED_BYTE, below.data());
+      above.swap(below);
+      w = nw, h = nh;
+    }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, level);
   }
 

@@ -159,41 +159,52 @@ TEST(GlWindow, WhatOnlyAPlaceLeftBehindDrewWithGoesWhenTheNextSceneComes) {
 }
 
 TEST(GlWindow, APictureFirstDrawnAtItsSizeIsAveragedOnceDrawnSmaller) {
-  WindowedHarness w;
-  if (!w.window) GTEST_SKIP() << w.error;
-  // Columns one texel wide, black and white: drawn 3.2 times smaller without its smaller
-  // levels, each pixel would pick up whichever column it lands on.
-  TextureRef stripes = std::make_shared<Texture>(64, 64, "stripes");
-  for (int y = 0; y < 64; ++y)
-    for (int x = 0; x < 64; ++x) stripes->setPixel(x, y, x % 2 ? Color::white() : Color::black());
-  UiRect* rect = nullptr;
-  w.h.addScene("ui", [&](Scene&) {
-    GameObject* c = GameObject::create("Canvas");
-    c->addComponent<Canvas>();
-    GameObject* img = GameObject::create("Stripes", &c->transform());
-    rect = img->addComponent<UiRect>();
-    rect->place({0, 0}, {64, 64}, {32, 32});
-    img->addComponent<Image>()->texture = stripes;
-  });
-  w.h.load("ui");
-  w.h.step(2);
-  const auto grab = [&] {
-    int width = 0, height = 0;
-    std::vector<std::uint8_t> rgba;
-    EXPECT_TRUE(w.h.engine().system<RenderSystem>().backend().readPixels(width, height, rgba));
-    return [=](int x, int y) { return rgba[(static_cast<std::size_t>(y) * width + x) * 4]; };
+  // Columns one texel wide, black and white (or clear and white for a coverage texture, over
+  // the black screen): drawn 3.2 times smaller without its smaller levels, each pixel would pick
+  // up whichever column it lands on. An odd size has levels whose last column averages alone.
+  struct Case {
+    const char* what;
+    int width, height;
+    bool coverage;
   };
-  // At its own size, texel for pixel: the columns as they are.
-  const auto atSize = grab();
-  for (int x = 40; x < 56; ++x) EXPECT_EQ(atSize(x, 64), x % 2 ? 255 : 0) << x;
-  rect->place({0, 0}, {20, 20}, {32, 32});
-  w.h.step(2);
-  const auto smaller = grab();
-  for (int y = 35; y < 49; ++y)
-    for (int x = 35; x < 49; ++x) {
-      EXPECT_GT(smaller(x, y), 90) << x << ", " << y;
-      EXPECT_LT(smaller(x, y), 165) << x << ", " << y;
-    }
+  for (const Case& c : {Case{"colour", 64, 64, false}, Case{"coverage", 64, 64, true}, Case{"odd size", 63, 45, false}}) {
+    SCOPED_TRACE(c.what);
+    WindowedHarness w;
+    if (!w.window) GTEST_SKIP() << w.error;
+    TextureRef stripes = c.coverage ? Texture::coverage(c.width, c.height, "stripes")
+                                    : std::make_shared<Texture>(c.width, c.height, "stripes");
+    for (int y = 0; y < c.height; ++y)
+      for (int x = 0; x < c.width; ++x)
+        stripes->setPixel(x, y, x % 2 ? Color::white() : (c.coverage ? Color::clear() : Color::black()));
+    UiRect* rect = nullptr;
+    w.h.addScene("ui", [&](Scene&) {
+      GameObject* canvas = GameObject::create("Canvas");
+      canvas->addComponent<Canvas>();
+      GameObject* img = GameObject::create("Stripes", &canvas->transform());
+      rect = img->addComponent<UiRect>();
+      rect->place({0, 0}, {static_cast<float>(c.width), static_cast<float>(c.height)}, {32, 32});
+      img->addComponent<Image>()->texture = stripes;
+    });
+    w.h.load("ui");
+    w.h.step(2);
+    const auto grab = [&] {
+      int width = 0, height = 0;
+      std::vector<std::uint8_t> rgba;
+      EXPECT_TRUE(w.h.engine().system<RenderSystem>().backend().readPixels(width, height, rgba));
+      return [=](int x, int y) { return rgba[(static_cast<std::size_t>(y) * width + x) * 4]; };
+    };
+    // At its own size, texel for pixel: the columns as they are.
+    const auto atSize = grab();
+    for (int x = 40; x < 56; ++x) EXPECT_EQ(atSize(x, 50), x % 2 ? 255 : 0) << x;
+    rect->place({0, 0}, {20, 20}, {32, 32});
+    w.h.step(2);
+    const auto smaller = grab();
+    for (int y = 35; y < 49; ++y)
+      for (int x = 35; x < 49; ++x) {
+        EXPECT_GT(smaller(x, y), 90) << x << ", " << y;
+        EXPECT_LT(smaller(x, y), 165) << x << ", " << y;
+      }
+  }
 }
 
 TEST(GlWindow, ACoverageTextureDrawsAsWhiteRgbaWithTheSameAlpha) {

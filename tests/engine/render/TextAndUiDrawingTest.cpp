@@ -148,6 +148,48 @@ TEST(FontTest, TheAtlasGrowsAsGlyphsComeAndKeepsTheEarlierOnesWhereTheirQuadsPoi
   EXPECT_GT(coverage, 0.5f);
 }
 
+TEST(FontTest, GlyphsOfManySizesPackTightlyWithoutOverlapping) {
+  std::unique_ptr<Font> font = Font::load("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+  if (!font) GTEST_SKIP() << "DejaVu Sans is not installed";
+  // The sizes of a run of screens, each with its own letters, in the order screens ask for them.
+  const std::string letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789:%!";
+  std::vector<GlyphQuad> q;
+  for (int size = 16; size <= 64; size += 3)
+    for (std::size_t i = 0; i < letters.size(); i += 4) {
+      const std::string some = letters.substr(i, (static_cast<std::size_t>(size) + i) % 9 + 1);
+      font->layout(some, static_cast<float>(size), {0, 0, 4000, 400}, 0, 0, false, q);
+    }
+  q.clear();
+  for (int size = 16; size <= 64; size += 3) font->layout(letters, static_cast<float>(size), {0, 0, 4000, 400}, 0, 0, false, q);
+  const TextureRef atlas = font->atlas();
+  struct Box {
+    int x0, y0, x1, y1;
+  };
+  std::vector<Box> boxes;
+  long area = 0;
+  int top = 0;
+  for (const GlyphQuad& g : q) {
+    const Box b{static_cast<int>(std::lround(g.uv0.x * 1024)), static_cast<int>(std::lround(g.uv0.y * atlas->height())),
+                static_cast<int>(std::lround(g.uv1.x * 1024)), static_cast<int>(std::lround(g.uv1.y * atlas->height()))};
+    EXPECT_EQ(b.x1 - b.x0, static_cast<int>(g.rect.width));  // the glyph's pixels, one texel each
+    EXPECT_EQ(b.y1 - b.y0, static_cast<int>(g.rect.height));
+    bool same = false;  // a glyph laid out twice points at one place
+    for (const Box& o : boxes) {
+      same = same || (o.x0 == b.x0 && o.y0 == b.y0 && o.x1 == b.x1 && o.y1 == b.y1);
+      if (!same) {
+        ASSERT_TRUE(b.x1 <= o.x0 || o.x1 <= b.x0 || b.y1 <= o.y0 || o.y1 <= b.y0) << "two glyphs share texels";
+      }
+    }
+    if (same) continue;
+    boxes.push_back(b);
+    area += static_cast<long>(b.x1 - b.x0 + 1) * (b.y1 - b.y0 + 1);
+    top = std::max(top, b.y1 + 1);
+  }
+  EXPECT_GT(boxes.size(), 900u);
+  // Rows below the highest glyph are mostly glyphs: a tenth or so of gaps, not a third.
+  EXPECT_GT(static_cast<double>(area) / (1024.0 * top), 0.8) << top << " rows";
+}
+
 // Keeps every triangle handed over.
 struct Recorder : GlUiTarget {
   struct Call {

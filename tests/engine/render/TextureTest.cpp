@@ -45,6 +45,16 @@ TEST(DeferredTexture, MakesItsPixelsWhenReadAndAgainAfterLettingThemGo) {
   EXPECT_EQ(t->pixels(), first);
   EXPECT_EQ(runs, 2);
   EXPECT_EQ(t->version(), version);
+
+  // A coverage mask made so: one byte a pixel, read as white with that alpha.
+  const TextureRef mask = Texture::deferredCoverage(8, 4, "mask", counting(runs));
+  EXPECT_EQ(mask->bytesPerPixel(), 1);
+  EXPECT_FALSE(mask->hasPixels());
+  EXPECT_EQ(mask->pixels().size(), 8u * 4u);
+  EXPECT_EQ(mask->pixel(5, 1), (Color{1, 1, 1, 13 / 255.0f}));
+  EXPECT_TRUE(mask->releasePixels());
+  EXPECT_EQ(mask->pixel(5, 1).a, 13 / 255.0f);
+  EXPECT_EQ(runs, 4);
 }
 
 TEST(DeferredTexture, ChangedPixelsAndPlainTexturesAreNeverLetGo) {

@@ -3,11 +3,13 @@
 
 #include <algorithm>
 #include <fstream>
+#include <set>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/UiRect.h"
 #include "game/menus/LevelPress.h"
 #include "game/menus/MissionOneSelection_LS6.h"
 #include "game/scenes/LevelData.h"
@@ -269,7 +271,31 @@ TEST_F(SelectionTest, PicturesAreDecodedOnlyWhenDrawnAndGoWithTheirScreen) {
   EXPECT_TRUE(card.expired());
   const engine::TextureRef again = menuart::picture("card");
   ASSERT_NE(again, nullptr);
-  EXPECT_EQ(again->width(), 512);
+  EXPECT_EQ(again->width(), 256);  // read from the file's header at once
+}
+
+TEST_F(SelectionTest, TheScreensOwnPicturesAreShownAtAboutTheirSizeOrLarger) {
+  // A picture shown smaller than itself is sampled through its mipmaps, which add a third:
+  // the backdrop, the cards, their frames and pictures, the level buttons and their padlocks
+  // are made at about the size they are shown at (the button skins and icons are shared with other
+  // screens and shown at several sizes).
+  if (!menuart::picture("card")) GTEST_SKIP() << "the build's menu pictures are not drawn";
+  open("Mission_LS6");
+  h->step(1);
+  const auto own = [](const std::string& n) {
+    return n.rfind("mode", 0) == 0 || n.rfind("card", 0) == 0 || n == "bg_mission" || n == "bg_loading" ||
+           n == "button_level" || n == "lock";
+  };
+  std::set<std::string> seen;
+  for (engine::Component* c : engine::Engine::current().components()) {
+    const auto* img = dynamic_cast<const engine::Image*>(c);
+    if (!img || c->destroyed() || !img->texture || !own(img->texture->name())) continue;
+    const engine::Rect r = img->rect()->canvasRect();
+    EXPECT_GE(r.width * 1.25f, static_cast<float>(img->texture->width())) << img->texture->name();
+    EXPECT_GE(r.height * 1.25f, static_cast<float>(img->texture->height())) << img->texture->name();
+    seen.insert(img->texture->name());
+  }
+  EXPECT_EQ(seen.size(), 14u);  // eight mode pictures, two card faces, two backdrops, the level tile and padlock
 }
 
 TEST_F(SelectionTest, ALevelPressWithoutTheSelectionScreenIsRefused) {
