@@ -170,12 +170,15 @@ const Font::Glyph& Font::glyph(char32_t cp, int size) {
 bool Font::placeBox(int w, int h, int height, int& x, int& y) const {
   int bestTop = height + 1, bestWaste = 0;
   for (std::size_t i = 0; i < skyline_.size() && skyline_[i].x + w <= kAtlasWidth; ++i) {
-    // The box's left edge at span i: it rests on the highest span under it.
-    int at = 0;
-    for (std::size_t j = i; j < skyline_.size() && skyline_[j].x < skyline_[i].x + w; ++j) at = std::max(at, skyline_[j].y);
-    int waste = 0;  // the rows left empty under it
-    for (std::size_t j = i; j < skyline_.size() && skyline_[j].x < skyline_[i].x + w; ++j)
-      waste += (std::min(skyline_[j].x + skyline_[j].width, skyline_[i].x + w) - skyline_[j].x) * (at - skyline_[j].y);
+    // The box's left edge at span i: it rests on the highest span under it, and leaves the
+    // texels between that and the lower spans empty.
+    const int right = skyline_[i].x + w;
+    int at = 0, under = 0;
+    for (std::size_t j = i; j < skyline_.size() && skyline_[j].x < right; ++j) {
+      at = std::max(at, skyline_[j].y);
+      under += (std::min(skyline_[j].x + skyline_[j].width, right) - skyline_[j].x) * skyline_[j].y;
+    }
+    const int waste = at * w - under;
     if (at + h < bestTop || (at + h == bestTop && waste < bestWaste)) {
       bestTop = at + h;
       bestWaste = waste;
@@ -193,15 +196,14 @@ void Font::takeBox(int x, int y, int w, int h) {
   for (const Span& s : skyline_) {
     const int end = s.x + s.width;
     if (end <= x || s.x >= x + w) {  // beside the box
-      if (s.x >= x + w && !added) next.push_back({x, y + h, w}), added = true;
       next.push_back(s);
       continue;
     }
+    // Under the box: what sticks out on either side stays.
     if (s.x < x) next.push_back({s.x, s.y, x - s.x});
     if (!added) next.push_back({x, y + h, w}), added = true;
     if (end > x + w) next.push_back({x + w, s.y, end - x - w});
   }
-  if (!added) next.push_back({x, y + h, w});
   // Neighbours at the same height are one span.
   skyline_.clear();
   for (const Span& s : next) {

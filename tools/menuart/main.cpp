@@ -730,14 +730,14 @@ int main(int argc, char** argv) {
   };
   const Rgba orange = rgb(1, 0.6f, 0.12f), red = rgb(0.85f, 0.22f, 0.18f), blue = rgb(0.2f, 0.5f, 0.9f);
   const std::vector<Picture> pictures = {
-      {"button_green", [] { return button(512, 160, rgb(0.3f, 0.78f, 0.25f), 44); }},
-      {"button_blue", [] { return button(512, 160, rgb(0.2f, 0.5f, 0.92f), 44); }},
-      {"button_orange", [] { return button(512, 160, rgb(1, 0.6f, 0.12f), 44); }},
-      {"button_red", [] { return button(512, 160, rgb(0.88f, 0.24f, 0.2f), 44); }},
-      {"button_grey", [] { return button(512, 160, rgb(0.45f, 0.48f, 0.52f), 44); }},
-      // Drawn at twice the size they are shown at on the 1280 x 720 canvas, and kept halved
-      // (see Canvas::halved): the level buttons and their padlocks, the mode cards, their
-      // frames and pictures.
+      // Drawn at twice the size they are shown at on the 1280 x 720 canvas (or more), and kept
+      // halved (see Canvas::halved): the button skins (no button is wider than 360), the level
+      // buttons and their padlocks, the mode cards, their frames and pictures.
+      {"button_green", [] { return button(512, 160, rgb(0.3f, 0.78f, 0.25f), 44).halved(); }},
+      {"button_blue", [] { return button(512, 160, rgb(0.2f, 0.5f, 0.92f), 44).halved(); }},
+      {"button_orange", [] { return button(512, 160, rgb(1, 0.6f, 0.12f), 44).halved(); }},
+      {"button_red", [] { return button(512, 160, rgb(0.88f, 0.24f, 0.2f), 44).halved(); }},
+      {"button_grey", [] { return button(512, 160, rgb(0.45f, 0.48f, 0.52f), 44).halved(); }},
       {"button_level", [] { return button(256, 256, rgb(0.18f, 0.55f, 0.85f), 44).halved(); }},
       {"panel", panel},
       {"card", [] { return card().halved(); }},
@@ -766,10 +766,12 @@ int main(int argc, char** argv) {
          c.line(52, 62, 62, 72, 8, blue);
          c.line(62, 72, 80, 50, 8, blue);
        }); }},
-      {"icon_pause", [&] { return roundIcon(blue, [&](Canvas& c) {
-         c.line(52, 42, 52, 86, 15, arrowWhite);
-         c.line(76, 42, 76, 86, 15, arrowWhite);
-       }); }},
+      {"icon_pause", [&] {  // shown at 64 x 64 in a level: kept halved
+         return roundIcon(blue, [&](Canvas& c) {
+           c.line(52, 42, 52, 86, 15, arrowWhite);
+           c.line(76, 42, 76, 86, 15, arrowWhite);
+         }).halved();
+       }},
       {"icon_fire", [&] { return roundIcon(red, [&](Canvas& c) {
          c.ring(64, 64, 40, 44, rgb(1, 1, 1, 0.35f));
        }); }},
@@ -783,10 +785,10 @@ int main(int argc, char** argv) {
       {"bg_startup", [] { return background(rgb(0.14f, 0.18f, 0.3f), rgb(0.02f, 0.03f, 0.07f), 2).halved(); }},
       {"bg_loading", [] { return background(rgb(0.1f, 0.12f, 0.18f), rgb(0.01f, 0.02f, 0.04f), 3).halved(); }},
       {"shade_left", shadeLeft},
-      {"title", [&] {
+      {"title", [&] {  // shown at about 600 x 257 on the consent panel and the main menu: kept halved
          Canvas c(1200, 514);
          logo(c, font, 600, 250, 1.2f);
-         return c;
+         return c.halved();
        }},
       {"title_full", [&] { return titleFull(font); }},
       {"maker", [&] { return maker(font); }},

@@ -276,15 +276,14 @@ TEST_F(SelectionTest, PicturesAreDecodedOnlyWhenDrawnAndGoWithTheirScreen) {
 
 TEST_F(SelectionTest, TheScreensOwnPicturesAreShownAtAboutTheirSizeOrLarger) {
   // A picture shown smaller than itself is sampled through its mipmaps, which add a third:
-  // the backdrop, the cards, their frames and pictures, the level buttons and their padlocks
-  // are made at about the size they are shown at (the button skins and icons are shared with other
-  // screens and shown at several sizes).
+  // the backdrops, the cards, their frames and pictures, the button skins, the level tiles and
+  // their padlocks are made at about the size they are shown at (the icons are not).
   if (!menuart::picture("card")) GTEST_SKIP() << "the build's menu pictures are not drawn";
   open("Mission_LS6");
   h->step(1);
   const auto own = [](const std::string& n) {
-    return n.rfind("mode", 0) == 0 || n.rfind("card", 0) == 0 || n == "bg_mission" || n == "bg_loading" ||
-           n == "button_level" || n == "lock";
+    return n.rfind("mode", 0) == 0 || n.rfind("card", 0) == 0 || n.rfind("bg_", 0) == 0 || n.rfind("button_", 0) == 0 ||
+           n == "lock";
   };
   std::set<std::string> seen;
   for (engine::Component* c : engine::Engine::current().components()) {
@@ -295,7 +294,8 @@ TEST_F(SelectionTest, TheScreensOwnPicturesAreShownAtAboutTheirSizeOrLarger) {
     EXPECT_GE(r.height * 1.25f, static_cast<float>(img->texture->height())) << img->texture->name();
     seen.insert(img->texture->name());
   }
-  EXPECT_EQ(seen.size(), 14u);  // eight mode pictures, two card faces, two backdrops, the level tile and padlock
+  // Eight mode pictures, two card faces, two backdrops, the level tile and padlock, the NEXT button.
+  EXPECT_EQ(seen.size(), 15u);
 }
 
 TEST_F(SelectionTest, ALevelPressWithoutTheSelectionScreenIsRefused) {
