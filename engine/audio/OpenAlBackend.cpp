@@ -6,6 +6,7 @@
 #include <AL/efx.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <cmath>
@@ -164,8 +165,12 @@ class OpenAlBackend : public AudioBackend {
       // The silent device plays only as far as we render it: render this frame's share and drop it.
       std::size_t frames = static_cast<std::size_t>(std::clamp(realDelta, 0.0f, 0.5f) * kLoopbackRate + carry_);
       carry_ = std::clamp(realDelta, 0.0f, 0.5f) * kLoopbackRate + carry_ - static_cast<float>(frames);
-      scratch_.resize(frames * 2);
-      if (frames) renderSamples_(device_, scratch_.data(), static_cast<ALCsizei>(frames));
+      // In slices through one small buffer: a long frame (up to half a second) needs no more.
+      while (frames > 0) {
+        const std::size_t n = std::min(frames, kScratchFrames);
+        renderSamples_(device_, scratch_.data(), static_cast<ALCsizei>(n));
+        frames -= n;
+      }
     }
     for (auto it = voices_.begin(); it != voices_.end();) {
       ALint state = 0;
@@ -284,7 +289,8 @@ class OpenAlBackend : public AudioBackend {
   bool held_ = false;
   bool warnedFull_ = false;
   LPALCRENDERSAMPLESSOFT renderSamples_ = nullptr;
-  std::vector<std::int16_t> scratch_;
+  static constexpr std::size_t kScratchFrames = 1024;
+  std::array<std::int16_t, kScratchFrames * 2> scratch_{};  // stereo
   float carry_ = 0;
   std::unordered_map<VoiceId, Voice> voices_;
   std::vector<ALuint> freeSources_;
