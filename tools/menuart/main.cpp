@@ -155,9 +155,10 @@ class Canvas {
     polygon(pts, [c](float, float) { return c; });
   }
 
-  /// Half the size, each pixel the plain average of the four it covers: what the renderer's
-  /// first mipmap level is, and all it samples of a picture shown at between about a half
-  /// and a quarter of its size. A picture only ever shown so is kept at this size.
+  /// Half the size, each pixel the plain average of the four it covers: the renderer's first
+  /// mipmap level, the only one it samples of a picture shown at about half its size (from
+  /// some 0.7 of it down to 0.35). A picture only ever shown so is kept at this size, and
+  /// looks the same with no mipmaps.
   Canvas halved() const {
     Canvas h(w_ / 2, h_ / 2);
     for (int y = 0; y < h.h_; ++y)
@@ -730,9 +731,9 @@ int main(int argc, char** argv) {
   };
   const Rgba orange = rgb(1, 0.6f, 0.12f), red = rgb(0.85f, 0.22f, 0.18f), blue = rgb(0.2f, 0.5f, 0.9f);
   const std::vector<Picture> pictures = {
-      // Drawn at twice the size they are shown at on the 1280 x 720 canvas (or more), and kept
-      // halved (see Canvas::halved): the button skins (no button is wider than 360), the level
-      // buttons and their padlocks, the mode cards, their frames and pictures.
+      // Drawn at about twice the size they are shown at on the 1280 x 720 canvas, and kept
+      // halved (see Canvas::halved): the button skins (no button is wider than 360 of their
+      // 512), the level buttons and their padlocks, the mode cards, their frames and pictures.
       {"button_green", [] { return button(512, 160, rgb(0.3f, 0.78f, 0.25f), 44).halved(); }},
       {"button_blue", [] { return button(512, 160, rgb(0.2f, 0.5f, 0.92f), 44).halved(); }},
       {"button_orange", [] { return button(512, 160, rgb(1, 0.6f, 0.12f), 44).halved(); }},
