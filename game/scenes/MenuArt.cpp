@@ -1,6 +1,8 @@
 #include "game/scenes/MenuArt.h"
 
 #include <map>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/platform/Paths.h"
@@ -19,6 +21,29 @@ engine::Color skinFallback(const std::string& skin) {
   if (skin == "grey") return {0.4f, 0.42f, 0.45f, 1};
   return {0.2f, 0.66f, 0.26f, 1};
 }
+
+// Lets the pictures under its object go while the object is hidden, and asks for them again
+// when it shows: a loading panel shows for a few seconds, and its backdrop, bottles and bar
+// need not stay in the renderer while the screen under it is used.
+class PicturesWhileShown : public engine::Component {
+ public:
+  std::string typeName() const override { return "PicturesWhileShown"; }
+  void onEnable() override {
+    for (auto& [image, name] : letGo_)
+      if (engine::Image* img = image.get()) img->texture = picture(name);
+    letGo_.clear();
+  }
+  void onDisable() override {
+    for (engine::Image* img : gameObject().getComponentsInChildren<engine::Image>(true))
+      if (img->texture) {
+        letGo_.emplace_back(img, img->texture->name());
+        img->texture.reset();
+      }
+  }
+
+ private:
+  std::vector<std::pair<engine::Ref<engine::Image>, std::string>> letGo_;
+};
 
 }  // namespace
 
@@ -120,6 +145,7 @@ engine::GameObject* loadingPanel(engine::GameObject* parent, const std::string& 
   using engine::vec2;
   engine::Image* cover = fullPicture(parent, name, "bg_loading", engine::Color{0.05f, 0.06f, 0.09f, 0.97f});
   engine::GameObject* root = &cover->gameObject();
+  root->addComponent<PicturesWhileShown>();
   auto* bar = root->addComponent<sliderloading>();
   engine::GameObject* whole = &pictureImage(root, "Bottle", "bottle", vec2(0.5f), vec2(120, 240), vec2(0, 90),
                                             engine::Color{0.2f, 0.55f, 0.3f, 1})->gameObject();

@@ -221,6 +221,33 @@ TEST_F(SelectionTest, TheLoadingPanelFinishesWhenTheGameArrivesPaused) {
   EXPECT_TRUE(shown("LevelPanel1"));
 }
 
+TEST_F(SelectionTest, TheLoadingPanelLetsItsPicturesGoOnceItIsGoneAndTakesThemBackToShowAgain) {
+  if (!menuart::picture("bg_loading")) GTEST_SKIP() << "the build's menu pictures are not drawn";
+  open("Mission_LS6");
+  const auto pictures = [] {
+    std::vector<std::string> names;
+    GameObject* panel = object("LoadingPanel");
+    if (panel)
+      for (const engine::Image* img : panel->getComponentsInChildren<engine::Image>(true))
+        if (img->texture) names.push_back(img->texture->name());
+    return names;
+  };
+  ASSERT_TRUE(h->press("ModeButton1"));
+  ASSERT_TRUE(h->press("NextButton"));
+  const std::vector<std::string> shownWith = pictures();
+  EXPECT_EQ(shownWith, (std::vector<std::string>{"bg_loading", "bottle", "bottle_broken", "bar_track", "bar_fill"}));
+  std::weak_ptr<engine::Texture> backdrop = menuart::picture("bg_loading");
+  h->stepSeconds(6.05);
+  ASSERT_TRUE(shown("LevelPanel1"));
+  ASSERT_FALSE(shown("LoadingPanel"));
+  EXPECT_TRUE(backdrop.expired()) << "nothing holds the backdrop while the level list is up";
+  // Shown again, with the same pictures.
+  ASSERT_TRUE(h->press("LevelsBackButton"));
+  ASSERT_TRUE(h->press("ModeButton2"));
+  ASSERT_TRUE(h->press("NextButton"));
+  EXPECT_EQ(pictures(), shownWith);
+}
+
 TEST_F(SelectionTest, TheDirectPanelSwitchOpensAPanelByName) {
   open("Mission_LS6");
   MissionOneSelection_LS6& m = *MissionOneSelection_LS6::instnce;
