@@ -40,8 +40,9 @@ constexpr int kMaxLights = 4;
 // fragment shader gets a colour to multiply the texture by and one to add (their sum alone
 // where there is no texture): software renderers pay for every instruction and every
 // interpolated value per pixel. Highlights, and the rim of glass, stay per pixel. The shaders are compiled in variants (TEX, SPEC,
-// UNLIT, TWO_SIDED) rather than branching on uniforms, since software renderers pay for both
-// sides of a branch. Fog, the lights after the first and emission are per vertex and cost
+// TWO_SIDED) rather than branching on uniforms, since software renderers pay for both
+// sides of a branch. Unlit surfaces draw with the lit variants under a light that is one
+// everywhere (white ambient, no sun): the same colour, one program fewer in most scenes. Fog, the lights after the first and emission are per vertex and cost
 // little, so every variant has them (no fog, one light and no emission add nothing): each
 // program the software renderer holds takes about a megabyte while a scene draws with it.
 const char* kMeshVs = R"(
@@ -99,13 +100,9 @@ void main() {
   float fog = 1.0 - exp2(-uFogDensity * uFogDensity * 1.442695 * dot(d, d));
   float keep = 1.0 - fog;
   vec3 add = uFogColor * fog + uEmission * keep;
-#ifdef UNLIT
-  vMul = vec4(base.rgb * keep, base.a);
-#else
   vMul = vec4(base.rgb * lightFor(n) * keep, base.a);
 #ifdef TWO_SIDED
   vMulBack = vec4(base.rgb * lightFor(-n) * keep, base.a);
-#endif
 #endif
 #ifdef TEX
   vAdd = add;
@@ -453,6 +450,7 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     bool failed = false;
     MeshUniforms u{};
     std::uint64_t stamp = 0;  // the camera pass its frame uniforms were set for
+    bool unlit = false;       // its light is set to one everywhere (see setLight)
   };
   enum : unsigned { kTex = 1, kSpec = 2, kUnlit = 4, kTwoSided = 8 };
  public:
@@ -640,7 +638,7 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     wanted[0] = true;  // the plainest: the fallback of the others
     std::vector<const Texture*> held;
     for (const Material* m : rs.materials()) {
-      wanted[variantOf(*m) & 15u] = true;
+      wanted[variantOf(*m) & ~kUnlit & 15u] = true;  // unlit draws with the lit program
       if (m->mainTexture) held.push_back(m->mainTexture.get());
     }
     const SkyMaterial* sky = rs.placeSky ? rs.placeSky.get() : rs.sky.get();
@@ -1009,8 +1007,8 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
   }
   // The sky and mesh programs a material or sky can ask for (see skyVariantOf, variantOf).
   static constexpr std::array<unsigned, 5> kSkyKinds = {0, kSkyTextured, kSkyClouds, kSkyStars, kSkyClouds | kSkyStars};
-  static constexpr std::array<unsigned, 10> kMeshKinds = {0, kTex, kSpec, kTex | kSpec, kTwoSided, kTex | kTwoSided,
-                                                          kSpec | kTwoSided, kTex | kSpec | kTwoSided, kUnlit, kUnlit | kTex};
+  static constexpr std::array<unsigned, 8> kMeshKinds = {0, kTex, kSpec, kTex | kSpec, kTwoSided, kTex | kTwoSided,
+                                                         kSpec | kTwoSided, kTex | kSpec | kTwoSided};
   static GLuint compileSky(unsigned flags) {
     std::string src = "#version 330 core\n";
     if (flags & kSkyTextured) src += "#define TEXTURED 1\n";
@@ -1022,7 +1020,6 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     std::string src = "#version 330 core\n";
     if (flags & kTex) src += "#define TEX 1\n";
     if (flags & kSpec) src += "#define SPEC 1\n";
-    if (flags & kUnlit) src += "#define UNLIT 1\n";
     if (flags & kTwoSided) src += "#define TWO_SIDED 1\n";
     return program((src + kMeshVs).c_str(), (src + kMeshFs).c_str(), "mesh");
   }
@@ -1073,34 +1070,50 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
   }
 
   bool useVariant(unsigned flags) {
-    MeshProgram* p = &variant(flags);
+    const bool unlit = (flags & kUnlit) != 0;
+    MeshProgram* p = &variant(flags & ~kUnlit);
     if (!p->id) p = &variant(0);
     if (!p->id) return false;
     if (p != current_) glUseProgram(p->id);
     current_ = p;
-    if (p->stamp == passStamp_) return true;
-    p->stamp = passStamp_;
-    const MeshUniforms& u = p->u;
-    glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, glm::value_ptr(passViewProj_));
-    glUniform3fv(u.eye, 1, glm::value_ptr(passEye_));
+    if (p->stamp != passStamp_) {
+      p->stamp = passStamp_;
+      setPassUniforms(*p, unlit);
+    } else if (p->unlit != unlit) {
+      setLight(*p, unlit);
+    }
+    return true;
+  }
+
+  // The scene's light, or (unlit) a light that is one everywhere: white ambient from above
+  // and below, and a black sun.
+  void setLight(MeshProgram& p, bool unlit) {
+    const MeshUniforms& u = p.u;
+    p.unlit = unlit;
     // Without a light, a black one: only the ambient light shows.
     std::array<vec3, kMaxLights> dirs{}, cols{};
     dirs.fill(vec3(0, -1, 0));
-    for (std::size_t i = 0; i < lights_.size(); ++i) {
+    for (std::size_t i = 0; i < lights_.size() && !unlit; ++i) {
       dirs[i] = lights_[i]->direction();
       cols[i] = rgb(lights_[i]->color) * lights_[i]->intensity;
     }
-    glUniform1i(u.lightCount, static_cast<GLint>(lights_.size()));
+    glUniform1i(u.lightCount, unlit ? 1 : static_cast<GLint>(lights_.size()));
     glUniform3fv(u.lightDir, kMaxLights, glm::value_ptr(dirs[0]));
     glUniform3fv(u.lightColor, kMaxLights, glm::value_ptr(cols[0]));
     // Light from the sky above, less from the ground below.
     const vec3 amb = rgb(passAmbient_);
-    glUniform3fv(u.ambientSky, 1, glm::value_ptr(amb * 1.15f));
-    glUniform3fv(u.ambientGround, 1, glm::value_ptr(amb * 0.55f));
+    glUniform3fv(u.ambientSky, 1, glm::value_ptr(unlit ? vec3(1.0f) : amb * 1.15f));
+    glUniform3fv(u.ambientGround, 1, glm::value_ptr(unlit ? vec3(1.0f) : amb * 0.55f));
+  }
+
+  void setPassUniforms(MeshProgram& p, bool unlit) {
+    const MeshUniforms& u = p.u;
+    glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, glm::value_ptr(passViewProj_));
+    glUniform3fv(u.eye, 1, glm::value_ptr(passEye_));
+    setLight(p, unlit);
     glUniform3fv(u.fogColor, 1, glm::value_ptr(rgb(fog_.color)));
     glUniform1f(u.fogDensity, fog_.enabled ? fog_.density : 0.0f);
     glUniform1i(u.tex, 0);
-    return true;
   }
 
   // The mesh program variant a material draws with.
