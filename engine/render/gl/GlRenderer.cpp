@@ -1,9 +1,6 @@
 #include "engine/render/gl/GlRenderer.h"
 
 #include <epoxy/gl.h>
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 #include <algorithm>
 #include <array>
@@ -11,7 +8,11 @@
 #include <cmath>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
+#if defined(__GLIBC__)
+#include <malloc.h>  // malloc_trim
+#endif
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -526,26 +527,19 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     // Every frame (a walk over the caches, a few microseconds): a scene left behind gives its
     // meshes and textures back before the next one uploads its own.
     sweepCaches();
+    if (std::exchange(sceneNew_, false)) giveBackFreedMemory();
     releaseIdleCompiler();
     stats_ = &rs.drawStats();
     lights_ = rs.lights();
     if (lights_.size() > kMaxLights) lights_.resize(kMaxLights);
     // The cameras draw into the corner of an offscreen target (all of it at full scale), which
     // is then copied over the screen; the UI is drawn after, at the screen's own resolution.
-    // The screen itself has no depth buffer: its fast paths need none (see kStretchVs). When
-    // the cameras only clear (a menu behind its UI) they clear the screen itself, and the
-    // targets (7.4 MB at 1280 x 720) go at once, before the screen's pictures are uploaded.
+    // The screen itself has no depth buffer: its fast paths need none (see kStretchVs). The
+    // target stays while menus without a 3D view are shown: let go and made again, its large
+    // blocks came on top of what the heap had freed (10 MB more by the weapon screen).
     const float scale = std::clamp(rs.renderScale, 0.25f, 1.0f);
+    const bool target = sceneTarget(scale);
     const bool full = scale >= 0.999f;
-    const std::vector<Camera*> cameras = rs.cameras();
-    lists_.resize(cameras.size());
-    bool shows3d = false;
-    for (std::size_t i = 0; i < cameras.size(); ++i) {
-      lists_[i] = rs.collect(*cameras[i], rs.mergeStillMeshes);
-      shows3d = shows3d || drawsSomething(rs, *cameras[i], lists_[i]);
-    }
-    if (!shows3d) freeSceneTarget(), freeSkyTarget();
-    const bool target = shows3d && sceneTarget(scale);
     viewW_ = full ? width_ : std::max(1, static_cast<int>(std::lround(width_ * scale)));
     viewH_ = full ? height_ : std::max(1, static_cast<int>(std::lround(height_ * scale)));
     if (!target) viewW_ = width_, viewH_ = height_;
@@ -562,6 +556,7 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     viewBox_ = box(window, static_cast<float>(viewW_) / static_cast<float>(width_),
                    static_cast<float>(viewH_) / static_cast<float>(height_), viewW_, viewH_);
     const PixelBox screenBox = box(window, 1, 1, width_, height_);
+    const std::vector<Camera*> cameras = rs.cameras();
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glClearColor(0, 0, 0, 1);
@@ -577,8 +572,7 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
       glViewport(0, 0, width_, height_);
       glClear(GL_COLOR_BUFFER_BIT);
     }
-    for (std::size_t i = 0; i < cameras.size(); ++i) drawCamera(rs, *cameras[i], lists_[i]);
-    lists_.clear();  // they point into this frame's scene
+    for (Camera* cam : cameras) drawCamera(rs, *cam);
     // A software renderer waits for the view to be drawn before the copy samples it, but only
     // while it still holds the target in a batch of commands it has not yet recycled, which
     // comes and goes with how its batches fall: every other frame then waited for two frames'
@@ -634,6 +628,7 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
   // only when there is a binary to make them from (see compileAhead). A later scene that draws
   // with them makes them again.
   void sceneChanged(const RenderSystem& rs) override {
+    sceneNew_ = true;
     std::array<bool, 16> wanted{};
     wanted[0] = true;  // the plainest: the fallback of the others
     std::vector<const Texture*> held;
@@ -779,13 +774,7 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
   void end2d() { glBindVertexArray(0); }
 
   // [SECTION] One camera
-  // Whether a camera puts anything but a clear colour on the screen: a sky, a mesh, an effect.
-  static bool drawsSomething(const RenderSystem& rs, const Camera& cam, const DrawList& list) {
-    const bool sky = cam.clear == CameraClear::Sky && (rs.placeSky || rs.sky);
-    return sky || !list.opaque.empty() || !list.transparent.empty() || !list.lines.empty() || !list.particles.empty();
-  }
-
-  void drawCamera(RenderSystem& rs, const Camera& cam, const DrawList& list) {
+  void drawCamera(RenderSystem& rs, const Camera& cam) {
     const Rect vp = cam.viewport;
     const GLint x = static_cast<GLint>(vp.x * viewW_), y = static_cast<GLint>(vp.y * viewH_);
     const GLsizei w = std::max(1, static_cast<GLsizei>(vp.width * viewW_)), h = std::max(1, static_cast<GLsizei>(vp.height * viewH_));
@@ -811,6 +800,7 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
       glClear(GL_DEPTH_BUFFER_BIT);
     }
 
+    const DrawList list = rs.collect(cam, rs.mergeStillMeshes);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
@@ -1600,6 +1590,15 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     compilerHeld_ = true;
     framesSinceCompile_ = 0;
   }
+  // Once a scene left behind has given its textures, meshes and programs back (in the new one's
+  // first frame, before its target and pictures are made), the heap's free pages go back to
+  // the system: the software renderer's large blocks (a target, a backdrop) are mapped afresh
+  // rather than taken from freed ones, and would otherwise come on top of them.
+  static void giveBackFreedMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+  }
   void releaseIdleCompiler() {
     if (!compilerHeld_ || ++framesSinceCompile_ < kCompilerIdleFrames) return;
     glReleaseShaderCompiler();
@@ -1670,8 +1669,8 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
   int sceneScreenW_ = 0, sceneScreenH_ = 0;  // the screen's size it was made for
   static constexpr int kFramesBeforeShrink = 300;
   int framesTargetTooBig_ = 0;
-  std::vector<DrawList> lists_;  // this frame's draw list of each camera
   bool sceneFailed_ = false;
+  bool sceneNew_ = false;  // a new scene comes to be drawn (see sceneChanged)
   // Under the host's heap trim once a screen settles (its 30th frame), so that what the
   // compiler gives back leaves the process.
   static constexpr int kCompilerIdleFrames = 20;
