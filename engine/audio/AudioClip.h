@@ -2,8 +2,8 @@
 // A sound in memory: 32-bit float samples, mono or interleaved stereo, at a sample rate.
 // Clips are shared (AudioClipRef); the back end takes a new clip in at the end of the frame
 // it was made in (or when it first plays it), and a clip that can make its samples again
-// (synthesised, made or read from a file) then lets them go. The synthesised
-// clips are what the game uses until recorded sounds exist in assets/.
+// (synthesised, made or read from a file) then lets them go. The synthesised clips are what
+// the game uses until recorded sounds exist in assets/.
 
 #include <cstdint>
 #include <functional>

@@ -35,11 +35,12 @@ bool soundOutputLikely() {
 }
 
 // Opens the silent device with only OpenAL's null driver asked for. That device needs no sound
-// driver, and OpenAL starts every driver it knows when it opens its first device: the sound
-// server's client (with the codecs it links) and ALSA with its configuration, 3.3 MB resident
-// for nothing. A driver list the user set is kept, and the variable goes again at once, so that
-// programs we start see the environment we were given. When OpenAL started before (a device
-// was opened), the list changes nothing.
+// driver, and OpenAL starts every driver it knows when it opens its first device: it reaches
+// for a sound server and reads ALSA's configuration, half a megabyte resident in the game for
+// nothing (3.3 MB in a program that does not link their libraries already). A driver list the
+// user set is kept, and the variable goes again at once, so that programs we start see the
+// environment we were given. When OpenAL started before (a device was opened), the list
+// changes nothing.
 ALCdevice* openSilentDevice(LPALCLOOPBACKOPENDEVICESOFT openLoopback) {
   const bool set = !std::getenv("ALSOFT_DRIVERS") && setenv("ALSOFT_DRIVERS", "null", 0) == 0;
   ALCdevice* device = openLoopback(nullptr);

@@ -144,13 +144,12 @@ namespace {
 
 // Bullet fills pools of contact manifolds (880 bytes each) and collision algorithms (192)
 // up front, 4096 of each by default, 4 MB written at once. The bot's runs of all fifty levels
-// hold 98 pairs at most (one manifold and one algorithm each); a shattered bottle's twelve
-// pieces make up to 78 more while they lie together. Past the pool Bullet takes memory from
-// the heap as it goes.
+// hold 98 pairs at most (one manifold and one algorithm each), shattered bottles included.
+// Past the pool Bullet takes memory from the heap as it goes, and gives it back as pairs end.
 btDefaultCollisionConstructionInfo poolSizes() {
   btDefaultCollisionConstructionInfo info;
-  info.m_defaultMaxPersistentManifoldPoolSize = 256;
-  info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+  info.m_defaultMaxPersistentManifoldPoolSize = 128;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 128;
   return info;
 }
 

@@ -1,9 +1,6 @@
 #include "engine/render/gl/GlRenderer.h"
 
 #include <epoxy/gl.h>
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 #include <algorithm>
 #include <array>
@@ -11,7 +8,11 @@
 #include <cmath>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
+#if defined(__GLIBC__)
+#include <malloc.h>  // malloc_trim
+#endif
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -40,8 +41,9 @@ constexpr int kMaxLights = 4;
 // fragment shader gets a colour to multiply the texture by and one to add (their sum alone
 // where there is no texture): software renderers pay for every instruction and every
 // interpolated value per pixel. Highlights, and the rim of glass, stay per pixel. The shaders are compiled in variants (TEX, SPEC,
-// UNLIT, TWO_SIDED) rather than branching on uniforms, since software renderers pay for both
-// sides of a branch. Fog, the lights after the first and emission are per vertex and cost
+// TWO_SIDED) rather than branching on uniforms, since software renderers pay for both
+// sides of a branch. Unlit surfaces draw with the lit variants under a light that is one
+// everywhere (white ambient, no sun): the same colour, one program fewer in most scenes. Fog, the lights after the first and emission are per vertex and cost
 // little, so every variant has them (no fog, one light and no emission add nothing): each
 // program the software renderer holds takes about a megabyte while a scene draws with it.
 const char* kMeshVs = R"(
@@ -99,13 +101,9 @@ void main() {
   float fog = 1.0 - exp2(-uFogDensity * uFogDensity * 1.442695 * dot(d, d));
   float keep = 1.0 - fog;
   vec3 add = uFogColor * fog + uEmission * keep;
-#ifdef UNLIT
-  vMul = vec4(base.rgb * keep, base.a);
-#else
   vMul = vec4(base.rgb * lightFor(n) * keep, base.a);
 #ifdef TWO_SIDED
   vMulBack = vec4(base.rgb * lightFor(-n) * keep, base.a);
-#endif
 #endif
 #ifdef TEX
   vAdd = add;
@@ -453,6 +451,7 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     bool failed = false;
     MeshUniforms u{};
     std::uint64_t stamp = 0;  // the camera pass its frame uniforms were set for
+    bool unlit = false;       // its light is set to one everywhere (see setLight)
   };
   enum : unsigned { kTex = 1, kSpec = 2, kUnlit = 4, kTwoSided = 8 };
  public:
@@ -528,26 +527,19 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     // Every frame (a walk over the caches, a few microseconds): a scene left behind gives its
     // meshes and textures back before the next one uploads its own.
     sweepCaches();
+    if (std::exchange(sceneNew_, false)) giveBackFreedMemory();
     releaseIdleCompiler();
     stats_ = &rs.drawStats();
     lights_ = rs.lights();
     if (lights_.size() > kMaxLights) lights_.resize(kMaxLights);
     // The cameras draw into the corner of an offscreen target (all of it at full scale), which
     // is then copied over the screen; the UI is drawn after, at the screen's own resolution.
-    // The screen itself has no depth buffer: its fast paths need none (see kStretchVs). When
-    // the cameras only clear (a menu behind its UI) they clear the screen itself, and the
-    // targets (7.4 MB at 1280 x 720) go at once, before the screen's pictures are uploaded.
+    // The screen itself has no depth buffer: its fast paths need none (see kStretchVs). The
+    // target stays while menus without a 3D view are shown: let go and made again, its large
+    // blocks came on top of what the heap had freed (10 MB more by the weapon screen).
     const float scale = std::clamp(rs.renderScale, 0.25f, 1.0f);
+    const bool target = sceneTarget(scale);
     const bool full = scale >= 0.999f;
-    const std::vector<Camera*> cameras = rs.cameras();
-    lists_.resize(cameras.size());
-    bool shows3d = false;
-    for (std::size_t i = 0; i < cameras.size(); ++i) {
-      lists_[i] = rs.collect(*cameras[i], rs.mergeStillMeshes);
-      shows3d = shows3d || drawsSomething(rs, *cameras[i], lists_[i]);
-    }
-    if (!shows3d) freeSceneTarget(), freeSkyTarget();
-    const bool target = shows3d && sceneTarget(scale);
     viewW_ = full ? width_ : std::max(1, static_cast<int>(std::lround(width_ * scale)));
     viewH_ = full ? height_ : std::max(1, static_cast<int>(std::lround(height_ * scale)));
     if (!target) viewW_ = width_, viewH_ = height_;
@@ -564,6 +556,7 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     viewBox_ = box(window, static_cast<float>(viewW_) / static_cast<float>(width_),
                    static_cast<float>(viewH_) / static_cast<float>(height_), viewW_, viewH_);
     const PixelBox screenBox = box(window, 1, 1, width_, height_);
+    const std::vector<Camera*> cameras = rs.cameras();
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glClearColor(0, 0, 0, 1);
@@ -579,8 +572,7 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
       glViewport(0, 0, width_, height_);
       glClear(GL_COLOR_BUFFER_BIT);
     }
-    for (std::size_t i = 0; i < cameras.size(); ++i) drawCamera(rs, *cameras[i], lists_[i]);
-    lists_.clear();  // they point into this frame's scene
+    for (Camera* cam : cameras) drawCamera(rs, *cam);
     // A software renderer waits for the view to be drawn before the copy samples it, but only
     // while it still holds the target in a batch of commands it has not yet recycled, which
     // comes and goes with how its batches fall: every other frame then waited for two frames'
@@ -636,11 +628,12 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
   // only when there is a binary to make them from (see compileAhead). A later scene that draws
   // with them makes them again.
   void sceneChanged(const RenderSystem& rs) override {
+    sceneNew_ = true;
     std::array<bool, 16> wanted{};
     wanted[0] = true;  // the plainest: the fallback of the others
     std::vector<const Texture*> held;
     for (const Material* m : rs.materials()) {
-      wanted[variantOf(*m) & 15u] = true;
+      wanted[variantOf(*m) & ~kUnlit & 15u] = true;  // unlit draws with the lit program
       if (m->mainTexture) held.push_back(m->mainTexture.get());
     }
     const SkyMaterial* sky = rs.placeSky ? rs.placeSky.get() : rs.sky.get();
@@ -781,13 +774,7 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
   void end2d() { glBindVertexArray(0); }
 
   // [SECTION] One camera
-  // Whether a camera puts anything but a clear colour on the screen: a sky, a mesh, an effect.
-  static bool drawsSomething(const RenderSystem& rs, const Camera& cam, const DrawList& list) {
-    const bool sky = cam.clear == CameraClear::Sky && (rs.placeSky || rs.sky);
-    return sky || !list.opaque.empty() || !list.transparent.empty() || !list.lines.empty() || !list.particles.empty();
-  }
-
-  void drawCamera(RenderSystem& rs, const Camera& cam, const DrawList& list) {
+  void drawCamera(RenderSystem& rs, const Camera& cam) {
     const Rect vp = cam.viewport;
     const GLint x = static_cast<GLint>(vp.x * viewW_), y = static_cast<GLint>(vp.y * viewH_);
     const GLsizei w = std::max(1, static_cast<GLsizei>(vp.width * viewW_)), h = std::max(1, static_cast<GLsizei>(vp.height * viewH_));
@@ -813,6 +800,7 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
       glClear(GL_DEPTH_BUFFER_BIT);
     }
 
+    const DrawList list = rs.collect(cam, rs.mergeStillMeshes);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
@@ -1009,8 +997,8 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
   }
   // The sky and mesh programs a material or sky can ask for (see skyVariantOf, variantOf).
   static constexpr std::array<unsigned, 5> kSkyKinds = {0, kSkyTextured, kSkyClouds, kSkyStars, kSkyClouds | kSkyStars};
-  static constexpr std::array<unsigned, 10> kMeshKinds = {0, kTex, kSpec, kTex | kSpec, kTwoSided, kTex | kTwoSided,
-                                                          kSpec | kTwoSided, kTex | kSpec | kTwoSided, kUnlit, kUnlit | kTex};
+  static constexpr std::array<unsigned, 8> kMeshKinds = {0, kTex, kSpec, kTex | kSpec, kTwoSided, kTex | kTwoSided,
+                                                         kSpec | kTwoSided, kTex | kSpec | kTwoSided};
   static GLuint compileSky(unsigned flags) {
     std::string src = "#version 330 core\n";
     if (flags & kSkyTextured) src += "#define TEXTURED 1\n";
@@ -1022,7 +1010,6 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     std::string src = "#version 330 core\n";
     if (flags & kTex) src += "#define TEX 1\n";
     if (flags & kSpec) src += "#define SPEC 1\n";
-    if (flags & kUnlit) src += "#define UNLIT 1\n";
     if (flags & kTwoSided) src += "#define TWO_SIDED 1\n";
     return program((src + kMeshVs).c_str(), (src + kMeshFs).c_str(), "mesh");
   }
@@ -1073,34 +1060,50 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
   }
 
   bool useVariant(unsigned flags) {
-    MeshProgram* p = &variant(flags);
+    const bool unlit = (flags & kUnlit) != 0;
+    MeshProgram* p = &variant(flags & ~kUnlit);
     if (!p->id) p = &variant(0);
     if (!p->id) return false;
     if (p != current_) glUseProgram(p->id);
     current_ = p;
-    if (p->stamp == passStamp_) return true;
-    p->stamp = passStamp_;
-    const MeshUniforms& u = p->u;
-    glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, glm::value_ptr(passViewProj_));
-    glUniform3fv(u.eye, 1, glm::value_ptr(passEye_));
+    if (p->stamp != passStamp_) {
+      p->stamp = passStamp_;
+      setPassUniforms(*p, unlit);
+    } else if (p->unlit != unlit) {
+      setLight(*p, unlit);
+    }
+    return true;
+  }
+
+  // The scene's light, or (unlit) a light that is one everywhere: white ambient from above
+  // and below, and a black sun.
+  void setLight(MeshProgram& p, bool unlit) {
+    const MeshUniforms& u = p.u;
+    p.unlit = unlit;
     // Without a light, a black one: only the ambient light shows.
     std::array<vec3, kMaxLights> dirs{}, cols{};
     dirs.fill(vec3(0, -1, 0));
-    for (std::size_t i = 0; i < lights_.size(); ++i) {
+    for (std::size_t i = 0; i < lights_.size() && !unlit; ++i) {
       dirs[i] = lights_[i]->direction();
       cols[i] = rgb(lights_[i]->color) * lights_[i]->intensity;
     }
-    glUniform1i(u.lightCount, static_cast<GLint>(lights_.size()));
+    glUniform1i(u.lightCount, unlit ? 1 : static_cast<GLint>(lights_.size()));
     glUniform3fv(u.lightDir, kMaxLights, glm::value_ptr(dirs[0]));
     glUniform3fv(u.lightColor, kMaxLights, glm::value_ptr(cols[0]));
     // Light from the sky above, less from the ground below.
     const vec3 amb = rgb(passAmbient_);
-    glUniform3fv(u.ambientSky, 1, glm::value_ptr(amb * 1.15f));
-    glUniform3fv(u.ambientGround, 1, glm::value_ptr(amb * 0.55f));
+    glUniform3fv(u.ambientSky, 1, glm::value_ptr(unlit ? vec3(1.0f) : amb * 1.15f));
+    glUniform3fv(u.ambientGround, 1, glm::value_ptr(unlit ? vec3(1.0f) : amb * 0.55f));
+  }
+
+  void setPassUniforms(MeshProgram& p, bool unlit) {
+    const MeshUniforms& u = p.u;
+    glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, glm::value_ptr(passViewProj_));
+    glUniform3fv(u.eye, 1, glm::value_ptr(passEye_));
+    setLight(p, unlit);
     glUniform3fv(u.fogColor, 1, glm::value_ptr(rgb(fog_.color)));
     glUniform1f(u.fogDensity, fog_.enabled ? fog_.density : 0.0f);
     glUniform1i(u.tex, 0);
-    return true;
   }
 
   // The mesh program variant a material draws with.
@@ -1587,6 +1590,15 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     compilerHeld_ = true;
     framesSinceCompile_ = 0;
   }
+  // Once a scene left behind has given its textures, meshes and programs back (in the new one's
+  // first frame, before its target and pictures are made), the heap's free pages go back to
+  // the system: the software renderer's large blocks (a target, a backdrop) are mapped afresh
+  // rather than taken from freed ones, and would otherwise come on top of them.
+  static void giveBackFreedMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+  }
   void releaseIdleCompiler() {
     if (!compilerHeld_ || ++framesSinceCompile_ < kCompilerIdleFrames) return;
     glReleaseShaderCompiler();
@@ -1657,8 +1669,8 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
   int sceneScreenW_ = 0, sceneScreenH_ = 0;  // the screen's size it was made for
   static constexpr int kFramesBeforeShrink = 300;
   int framesTargetTooBig_ = 0;
-  std::vector<DrawList> lists_;  // this frame's draw list of each camera
   bool sceneFailed_ = false;
+  bool sceneNew_ = false;  // a new scene comes to be drawn (see sceneChanged)
   // Under the host's heap trim once a screen settles (its 30th frame), so that what the
   // compiler gives back leaves the process.
   static constexpr int kCompilerIdleFrames = 20;

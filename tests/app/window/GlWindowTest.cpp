@@ -372,4 +372,48 @@ TEST(GlWindow, ASealedMeshIsHeldOnlyInGlOnceDrawnAndReadsBackTheSame) {
   EXPECT_TRUE(same(*plain, plainAsMade));
 }
 
+// Unlit surfaces draw with the lit program under a light of one: their own colour, and the lit
+// surfaces drawn after them in the same pass are lit as they are without them.
+TEST(GlWindow, AnUnlitSurfaceShowsItsColourAndLeavesTheLitOnesLit) {
+  const Color glow{0.2f, 0.6f, 0.4f, 1};
+  const auto draw = [&](bool withUnlit, std::vector<std::uint8_t>& rgba, int& width) {
+    WindowedHarness w;
+    if (!w.window) return false;
+    w.h.addScene("lit", [&](Scene&) {
+      GameObject* cam = GameObject::create("Main Camera");
+      cam->setTag("MainCamera");
+      auto* c = cam->addComponent<Camera>();
+      c->clear = CameraClear::SolidColor;
+      c->background = Color::black();
+      GameObject* sun = GameObject::create("Sun");
+      sun->transform().setEulerAngles({40, 20, 0});
+      sun->addComponent<Light>()->color = Color{1, 0.8f, 0.5f, 1};
+      const float xs[] = {-1.6f, 0, 1.6f};
+      for (int i = 0; i < 3; ++i) {
+        if (i == 1 && !withUnlit) continue;
+        GameObject* go = GameObject::create("Box");
+        go->transform().setPosition({xs[i], 0, 5});
+        go->addComponent<MeshRenderer>(Mesh::box(vec3(1.0f)), i == 1 ? Material::makeUnlit(glow) : Material::makeLit(Color::white()));
+      }
+    });
+    w.h.load("lit");
+    w.h.step(2);
+    int height = 0;
+    rgba = w.grab(width, height);
+    return true;
+  };
+  std::vector<std::uint8_t> mixed, litOnly;
+  int width = 0;
+  if (!draw(true, mixed, width)) GTEST_SKIP() << "no GL window";
+  ASSERT_TRUE(draw(false, litOnly, width));
+  const auto at = [&](const std::vector<std::uint8_t>& px, int x, int c) { return px[(90 * static_cast<std::size_t>(width) + x) * 4 + c]; };
+  for (int c = 0; c < 3; ++c) {
+    const float want = (c == 0 ? glow.r : c == 1 ? glow.g : glow.b) * 255;
+    EXPECT_NEAR(at(mixed, 160, c), want, 1.0) << "channel " << c;
+    EXPECT_EQ(at(litOnly, 160, c), 0) << "nothing in the middle without it";
+    for (int x : {110, 210}) EXPECT_EQ(at(mixed, x, c), at(litOnly, x, c)) << x << ", channel " << c;
+  }
+  EXPECT_NE(at(mixed, 110, 0), at(mixed, 110, 2)) << "the lit boxes are lit by the warm sun";
+}
+
 }  // namespace
