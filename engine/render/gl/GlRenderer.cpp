@@ -40,12 +40,13 @@ constexpr int kMaxLights = 4;
 // out per vertex (the shapes are low-poly, the lights directional and the fog far), and the
 // fragment shader gets a colour to multiply the texture by and one to add (their sum alone
 // where there is no texture): software renderers pay for every instruction and every
-// interpolated value per pixel. Highlights, and the rim of glass, stay per pixel. The shaders are compiled in variants (TEX, SPEC,
-// TWO_SIDED) rather than branching on uniforms, since software renderers pay for both
-// sides of a branch. Unlit surfaces draw with the lit variants under a light that is one
-// everywhere (white ambient, no sun): the same colour, one program fewer in most scenes. Fog, the lights after the first and emission are per vertex and cost
-// little, so every variant has them (no fog, one light and no emission add nothing): each
-// program the software renderer holds takes about a megabyte while a scene draws with it.
+// interpolated value per pixel. Highlights, and the rim of glass, stay per pixel. The
+// shaders are compiled in variants (TEX, SPEC, TWO_SIDED) rather than branching on uniforms,
+// since software renderers pay for both sides of a branch. Unlit surfaces draw with the lit
+// variants under a light that is one everywhere (white ambient, no sun): the same colour, one
+// program fewer in most scenes. Fog, the lights after the first and emission are per vertex
+// and cost little, so every variant has them (no fog, one light and no emission add nothing):
+// each program the software renderer holds takes about a megabyte while a scene draws with it.
 const char* kMeshVs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
