@@ -1,7 +1,5 @@
 #include "app/WindowHost.h"
 
-#include <malloc.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -98,10 +96,6 @@ int runWindowed(const HostOptions& o) {
       if (!frameTimes) engine::logWarning("Window: cannot write the frame times to \"" + o.frameTimes + "\"");
     }
     bool firstFrame = true, screenshotAsked = false;
-    // Once a screen has drawn its first frames (its shaders compiled, its pictures uploaded),
-    // the heap's free pages go back to the system; again whenever another screen comes.
-    std::uint64_t shownBuild = 0;
-    int framesOnScene = 0;
     auto last = Clock::now();
     for (;;) {
       const auto frameStart = Clock::now();
@@ -132,11 +126,6 @@ int runWindowed(const HostOptions& o) {
         engine::log("Window: first frame after " + std::to_string(static_cast<int>(msSince(started))) + " ms");
         firstFrame = false;
       }
-      if (engine.scenes().buildCount() != shownBuild) {
-        shownBuild = engine.scenes().buildCount();
-        framesOnScene = 0;
-      }
-      if (++framesOnScene == 2 || framesOnScene == 30) malloc_trim(0);
     }
     // Quit in order: scenes leave and settings save, then the GL objects go while the context lives.
     engine.shutdown();

@@ -8,7 +8,6 @@
 #include <cmath>
 #include <string_view>
 #include <unordered_map>
-#include <utility>
 #include <vector>
 #if defined(__GLIBC__)
 #include <malloc.h>  // malloc_trim
@@ -528,7 +527,7 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     // Every frame (a walk over the caches, a few microseconds): a scene left behind gives its
     // meshes and textures back before the next one uploads its own.
     sweepCaches();
-    if (std::exchange(sceneNew_, false)) giveBackFreedMemory();
+    if (framesOnScene_ <= kTrimFrames.back() && std::ranges::count(kTrimFrames, ++framesOnScene_) > 0) giveBackFreedMemory();
     releaseIdleCompiler();
     stats_ = &rs.drawStats();
     lights_ = rs.lights();
@@ -629,7 +628,7 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
   // only when there is a binary to make them from (see compileAhead). A later scene that draws
   // with them makes them again.
   void sceneChanged(const RenderSystem& rs) override {
-    sceneNew_ = true;
+    framesOnScene_ = 0;
     std::array<bool, 16> wanted{};
     wanted[0] = true;  // the plainest: the fallback of the others
     std::vector<const Texture*> held;
@@ -1591,10 +1590,7 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
     compilerHeld_ = true;
     framesSinceCompile_ = 0;
   }
-  // Once a scene left behind has given its textures, meshes and programs back (in the new one's
-  // first frame, before its target and pictures are made), the heap's free pages go back to
-  // the system: the software renderer's large blocks (a target, a backdrop) are mapped afresh
-  // rather than taken from freed ones, and would otherwise come on top of them.
+  // The heap's free pages go back to the system in a scene's first frame (see kTrimFrames).
   static void giveBackFreedMemory() {
 #if defined(__GLIBC__)
     malloc_trim(0);
@@ -1671,9 +1667,14 @@ class GlRenderer : public RenderBackend, public GlUiTarget {
   static constexpr int kFramesBeforeShrink = 300;
   int framesTargetTooBig_ = 0;
   bool sceneFailed_ = false;
-  bool sceneNew_ = false;  // a new scene comes to be drawn (see sceneChanged)
-  // Under the host's heap trim once a screen settles (its 30th frame), so that what the
-  // compiler gives back leaves the process.
+  // The frames of a scene after which the heap's free pages go back to the system. In its
+  // first, once the scene left behind has given its textures, meshes and programs back and
+  // before the new one's target and pictures are made: the software renderer maps its large
+  // blocks afresh rather than taking freed ones, which would otherwise stay under them. Then
+  // once its first frames have compiled and uploaded what it shows, and once it has settled.
+  static constexpr std::array<int, 3> kTrimFrames = {1, 3, 31};
+  int framesOnScene_ = 0;  // drawn since the scene came, counted up to the last trim
+  // Under the trim once a scene settles, so that what the compiler gives back leaves the process.
   static constexpr int kCompilerIdleFrames = 20;
   bool compilerHeld_ = false;
   int framesSinceCompile_ = 0;
